@@ -1,0 +1,58 @@
+#pragma once
+// Small shared types and helpers: stones, positions, vectors, rounding.
+
+#include "platform/Canvas.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+enum class TStone : std::uint8_t { Empty = 0, Black = 1, White = 2 };
+
+struct TVector3 {
+    double x = 0, y = 0, z = 0;
+    friend bool operator==(const TVector3&, const TVector3&) = default;
+};
+
+// A count for each colour, indexed by Black or White.
+struct TColourCounts {
+    std::array<std::int32_t, 2> Counts{};
+
+    std::int32_t& operator[](TStone Colour) { return Counts[Slot(Colour)]; }
+    std::int32_t operator[](TStone Colour) const { return Counts[Slot(Colour)]; }
+    friend bool operator==(const TColourCounts&, const TColourCounts&) = default;
+
+private:
+    static std::size_t Slot(TStone Colour) { return Colour == TStone::White ? 1 : 0; }
+};
+
+// One game position. The buffers hold the board's own points only; every point
+// beyond them counts as Empty with move number 0.
+struct TPosition {
+    std::vector<TStone> Colours;
+    std::vector<std::int32_t> MoveNumbers; // history index that placed the stone; 0 when empty
+    TStone ToMove = TStone::Empty;         // Empty means kill mode
+    TColourCounts Captives;                // stones of each colour taken off so far
+
+    explicit TPosition(std::int32_t PointCount = 0)
+        : Colours(static_cast<std::size_t>(PointCount), TStone::Empty),
+          MoveNumbers(static_cast<std::size_t>(PointCount), 0) {}
+};
+
+// White for Black, Black for White, Empty for anything else.
+TStone Opponent(TStone S);
+
+// Same side to move and the same stone on every point; move numbers and captives do not count.
+bool SamePosition(const TPosition& A, const TPosition& B);
+
+TVector3 Vector(double x, double y, double z);
+TVector3 VecCombine2(const TVector3& A, const TVector3& B, double a, double b);
+TVector3 VecCombine3(const TVector3& A, const TVector3& B, const TVector3& C, double a, double b,
+                     double c);
+TPoint PointMix(TPoint P, TPoint Q, double a, double b);
+double VecDistance(const TVector3& A, const TVector3& B);
+double VecDot(const TVector3& A, const TVector3& B);
+
+// Nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+inline std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }

@@ -1,0 +1,361 @@
+#include "engine/UBoard.h"
+
+#include "platform/Bitmaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double NoLink = 1e10;
+constexpr TColor MonoGrey = 0x999999;
+} // namespace
+
+TBoard::TBoard() = default;
+TBoard::~TBoard() = default;
+
+void TBoard::SetPointCount(std::int32_t Count) {
+    PointCount = Count;
+    for (std::int32_t i = 0; i < Count; ++i)
+        Points[static_cast<std::size_t>(i)].NeighbourCount = 0;
+}
+
+void TBoard::Link(std::int32_t A, std::int32_t B) {
+    TBoardPoint& a = Points[static_cast<std::size_t>(A)];
+    a.Neighbours[static_cast<std::size_t>(a.NeighbourCount++)] = B;
+    TBoardPoint& b = Points[static_cast<std::size_t>(B)];
+    b.Neighbours[static_cast<std::size_t>(b.NeighbourCount++)] = A;
+}
+
+double TBoard::Distance3D(std::int32_t A, std::int32_t B) const {
+    return VecDistance(Points[static_cast<std::size_t>(A)].Location,
+                       Points[static_cast<std::size_t>(B)].Location);
+}
+
+double TBoard::ScreenDistance(std::int32_t A, std::int32_t B) const {
+    const TBoardPoint& a = Points[static_cast<std::size_t>(A)];
+    const TBoardPoint& b = Points[static_cast<std::size_t>(B)];
+    const double dx = static_cast<double>(a.ScreenX) - b.ScreenX;
+    const double dy = static_cast<double>(a.ScreenY) - b.ScreenY;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// History
+
+std::unique_ptr<TPosition> TBoard::NewPositionBuffer() const {
+    return std::make_unique<TPosition>(PointCount);
+}
+
+void TBoard::CopyPosition(const TPosition& From, TPosition& To) const {
+    const auto n = static_cast<std::ptrdiff_t>(PointCount);
+    std::copy(From.Colours.begin(), From.Colours.begin() + n, To.Colours.begin());
+    std::copy(From.MoveNumbers.begin(), From.MoveNumbers.begin() + n, To.MoveNumbers.begin());
+    To.ToMove = From.ToMove;
+    To.Captives = From.Captives;
+}
+
+void TBoard::NewGame(TStone Side) {
+    RedoLimit = 0;
+    Current = 0;
+    if (!History[0])
+        History[0] = NewPositionBuffer();
+    TPosition& start = *History[0];
+    std::fill(start.Colours.begin(), start.Colours.end(), TStone::Empty);
+    std::fill(start.MoveNumbers.begin(), start.MoveNumbers.end(), 0);
+    start.ToMove = Side;
+    start.Captives = TColourCounts{};
+}
+
+void TBoard::PushPosition() {
+    ++Current;
+    auto& slot = History[static_cast<std::size_t>(Current)];
+    if (!slot)
+        slot = NewPositionBuffer();
+    CopyPosition(*History[static_cast<std::size_t>(Current - 1)], *slot);
+}
+
+void TBoard::PopPosition() {
+    if (Current > 0)
+        --Current;
+}
+
+void TBoard::FreeHistory() {
+    for (auto& slot : History)
+        slot.reset();
+    Spare.reset();
+}
+
+// Rules
+
+void TBoard::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
+    const std::int32_t p = NearestPoint(Image, X, Y);
+    const bool accepted =
+        Position().ToMove == TStone::Empty ? KillGroup(p) : PlayStone(p, Alternate);
+    if (accepted)
+        RedoLimit = Current;
+}
+
+std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const {
+    const std::int64_t w = Image.Width(), h = Image.Height();
+    std::int64_t best = w * w + h * h;
+    std::int32_t result = 0;
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        const std::int64_t dx = static_cast<std::int64_t>(p.ScreenX) - X;
+        const std::int64_t dy = static_cast<std::int64_t>(p.ScreenY) - Y;
+        const std::int64_t d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
+    if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] != TStone::Empty)
+        return false;
+
+    // The slot above may hold a redo position; park it so a refusal can put it back.
+    std::swap(History[static_cast<std::size_t>(Current + 1)], Spare);
+    PushPosition();
+    TPosition& position = Position();
+    const TStone mover = position.ToMove;
+    position.Colours[static_cast<std::size_t>(P)] = mover;
+    position.MoveNumbers[static_cast<std::size_t>(P)] = Current;
+
+    // Captures come before the suicide test.
+    const TStone enemy = Opponent(mover);
+    bool captured = false;
+    const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+    for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+        const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+        if (position.Colours[static_cast<std::size_t>(n)] == enemy && RemoveGroup(n, false) > 0)
+            captured = true;
+    }
+    bool accepted = captured || RemoveGroup(P, false) == 0;
+    if (Alternate)
+        position.ToMove = enemy;
+    // With the side to move included, this compares with the same player's previous move.
+    if (accepted && Current >= 2)
+        accepted = !SamePosition(position, *History[static_cast<std::size_t>(Current - 2)]);
+
+    if (!accepted) {
+        PopPosition();
+        std::swap(History[static_cast<std::size_t>(Current + 1)], Spare);
+    }
+    return accepted;
+}
+
+bool TBoard::KillGroup(std::int32_t P) {
+    if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] == TStone::Empty)
+        return false;
+    PushPosition();
+    RemoveGroup(P, true);
+    return true;
+}
+
+std::uint32_t TBoard::NextVisit() const {
+    if (++Visit == 0) {
+        VisitMarks.fill(0);
+        Visit = 1;
+    }
+    return Visit;
+}
+
+std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
+    TPosition& position = Position();
+    const TStone colour = position.Colours[static_cast<std::size_t>(P)];
+    const std::uint32_t visit = NextVisit();
+    std::int32_t found = 0;
+    Work[static_cast<std::size_t>(found++)] = P;
+    VisitMarks[static_cast<std::size_t>(P)] = visit;
+
+    for (std::int32_t next = 0; next < found; ++next) {
+        const TBoardPoint& point = Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+            const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
+            if (VisitMarks[n] == visit)
+                continue;
+            const TStone c = position.Colours[n];
+            if (c == colour) {
+                VisitMarks[n] = visit;
+                Work[static_cast<std::size_t>(found++)] = static_cast<std::int32_t>(n);
+            } else if (c == TStone::Empty && !Forced) {
+                return 0; // a liberty: the group stays
+            }
+        }
+    }
+
+    for (std::int32_t k = 0; k < found; ++k) {
+        const auto p = static_cast<std::size_t>(Work[static_cast<std::size_t>(k)]);
+        position.Colours[p] = TStone::Empty;
+        position.MoveNumbers[p] = 0;
+    }
+    position.Captives[colour] += found;
+    return found;
+}
+
+void TBoard::CountTerritory(TColourCounts& Territory) const {
+    Territory = TColourCounts{};
+    const TPosition& position = Position();
+    const std::uint32_t visit = NextVisit();
+
+    // Each empty region counts for a colour when it touches that colour only.
+    for (std::int32_t start = 0; start < PointCount; ++start) {
+        if (position.Colours[static_cast<std::size_t>(start)] != TStone::Empty ||
+            VisitMarks[static_cast<std::size_t>(start)] == visit)
+            continue;
+        bool touchesBlack = false, touchesWhite = false;
+        std::int32_t found = 0;
+        Work[static_cast<std::size_t>(found++)] = start;
+        VisitMarks[static_cast<std::size_t>(start)] = visit;
+        for (std::int32_t next = 0; next < found; ++next) {
+            const TBoardPoint& point =
+                Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
+            for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+                const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
+                const TStone c = position.Colours[n];
+                if (c == TStone::Black)
+                    touchesBlack = true;
+                else if (c == TStone::White)
+                    touchesWhite = true;
+                else if (VisitMarks[n] != visit) {
+                    VisitMarks[n] = visit;
+                    Work[static_cast<std::size_t>(found++)] = static_cast<std::int32_t>(n);
+                }
+            }
+        }
+        if (touchesBlack && !touchesWhite)
+            Territory[TStone::Black] += found;
+        else if (touchesWhite && !touchesBlack)
+            Territory[TStone::White] += found;
+    }
+}
+
+// Layout and drawing
+
+void ClearImage(TImage& Image) {
+    TCanvas& canvas = Image.Canvas();
+    canvas.Pen.Color = clBtnFace;
+    canvas.Brush.Color = canvas.Pen.Color;
+    canvas.FillRect(TBox{0, 0, Image.Width(), Image.Height()});
+}
+
+void TBoard::Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers) {
+    UseBitmaps = WithBitmaps;
+    ClearImage(Image);
+    Project();
+    Layout(Image);
+    DrawBackground(Image);
+    DrawLines(Image);
+    DrawStones(Image, Mono, WithNumbers);
+}
+
+void TBoard::DrawBackground(TImage&) {}
+void TBoard::Project() {}
+void TBoard::DrawLines(TImage&) {}
+void TBoard::Scroll(std::int32_t, std::int32_t) {}
+
+void TBoard::Layout(TImage& Image) {
+    const std::int32_t w = Image.Width(), h = Image.Height();
+    Scale = (w <= h ? w : h) * 0.5;
+    const std::int32_t cx = w / 2, cy = h / 2;
+    Spacing = PlaceOnScreen(cx, cy);
+    if (UseBitmaps) {
+        // Stones of about 60 pixels draw the pictures at their own size.
+        const double f = 60 / (Spacing * 0.46 * 2 + 1);
+        if (f < 1.02 && f > 0.8) {
+            Scale = Scale * f;
+            Spacing = PlaceOnScreen(cx, cy);
+        }
+    }
+}
+
+std::int32_t TBoard::PlaceOnScreen(std::int32_t CX, std::int32_t CY) {
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        p.ScreenX = Round(Scale * p.U) + CX;
+        p.ScreenY = Round(Scale * p.V) + CY;
+    }
+    Spacing = Round(LinkQuantile(0.2));
+    return Spacing;
+}
+
+double TBoard::LinkQuantile(double Fraction) const {
+    if (PointCount <= 0)
+        return NoLink;
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        double shortest = NoLink;
+        for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
+            const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
+            if (n > i)
+                shortest = std::min(shortest, ScreenDistance(i, n));
+        }
+        LinkLengths[static_cast<std::size_t>(i)] = shortest;
+    }
+    const std::int32_t at = std::clamp(Round(PointCount * Fraction), 0, PointCount - 1);
+    // Selecting the entry gives the same value as sorting the whole list.
+    std::nth_element(LinkLengths.begin(), LinkLengths.begin() + at,
+                     LinkLengths.begin() + PointCount);
+    return LinkLengths[static_cast<std::size_t>(at)];
+}
+
+std::int32_t TBoard::LineWidth() const { return Round(Spacing * 0.015 + 1); }
+
+void TBoard::DrawStones(TImage& Image, bool Mono, bool WithNumbers) {
+    const std::int32_t radius = Round(Spacing * 0.46);
+    Image.Canvas().Font.Size = Round(radius * 0.65);
+    const TPosition& position = Position();
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        DrawStone(Image, Mono, WithNumbers, position.Colours[static_cast<std::size_t>(i)],
+                  position.MoveNumbers[static_cast<std::size_t>(i)], p.ScreenX, p.ScreenY, radius);
+    }
+}
+
+void TBoard::DrawStone(TImage& Image, bool Mono, bool WithNumbers, TStone Colour,
+                       std::int32_t MoveNumber, std::int32_t X, std::int32_t Y,
+                       std::int32_t Radius) {
+    if (UseBitmaps)
+        DrawBitmapStone(Image, Mono, Colour, X, Y, Radius);
+    else
+        DrawDiscStone(Image, Mono, Colour, X, Y, Radius);
+    if (WithNumbers)
+        DrawMoveNumber(Image, Colour, MoveNumber, X, Y);
+}
+
+void TBoard::DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X,
+                             std::int32_t Y, std::int32_t Radius) {
+    if (Colour == TStone::Empty)
+        return;
+    const int index = Mono || Colour != TStone::Black ? WhiteStone : BlackStone;
+    const TBitmap* picture = UsableBitmap(index);
+    if (picture == nullptr) {
+        DrawDiscStone(Image, Mono, Colour, X, Y, Radius); // never leave a stone unseen
+        return;
+    }
+    Image.Canvas().StretchDraw(TBox{X - Radius, Y - Radius, X + Radius, Y + Radius}, *picture);
+}
+
+void TBoard::DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X,
+                           std::int32_t Y, std::int32_t Radius) {
+    if (Colour == TStone::Empty)
+        return;
+    TCanvas& canvas = Image.Canvas();
+    canvas.Brush.Color = Mono ? MonoGrey : (Colour == TStone::Black ? clBlack : clWhite);
+    canvas.Pen.Color = canvas.Brush.Color;
+    canvas.Ellipse(X - Radius, Y - Radius, X + Radius, Y + Radius);
+}
+
+void TBoard::DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber,
+                            std::int32_t X, std::int32_t Y) {
+    if (Colour == TStone::Empty)
+        return;
+    TCanvas& canvas = Image.Canvas();
+    const std::string text = std::to_string(MoveNumber);
+    const int tw = canvas.TextWidth(text);
+    const int th = canvas.TextHeight(text);
+    canvas.Font.Color = Colour == TStone::Black ? clWhite : clBlack;
+    canvas.TextOut(X - (tw + 1) / 2, Y - (th + 1) / 2, text);
+}

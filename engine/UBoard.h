@@ -1,0 +1,133 @@
+#pragma once
+// TBoard: a go board as a graph of points, with its game history, the rules of
+// play, the territory count and the drawing of the stones. Geometries derive
+// from it and supply the graph and the picture; the rules never look at coordinates.
+
+#include "engine/UBasic.h"
+#include "platform/Canvas.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+constexpr std::int32_t MaxPoints = 10000;
+constexpr std::int32_t MaxNeighbours = 4;
+constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
+
+struct TBoardPoint {
+    TVector3 Location;    // place in space; lattice coordinates with z = 0 on flat boards
+    double U = 0, V = 0;  // layout position, -1..1 across the visible board, V downwards
+    std::int32_t ScreenX = 0, ScreenY = 0; // pixel position from the last Draw
+    std::array<std::int32_t, MaxNeighbours> Neighbours{}; // in the order the links were made
+    std::int32_t NeighbourCount = 0;
+};
+
+class TBoard {
+public:
+    double Scale = 0;          // pixels per layout unit
+    std::int32_t Spacing = 0;  // typical pixel distance between linked points
+    std::int32_t RedoLimit = 0;
+    std::int32_t Current = 0;
+    std::int32_t PointCount = 0;
+    bool UseBitmaps = false;
+    std::array<TBoardPoint, MaxPoints> Points{};
+    std::array<std::unique_ptr<TPosition>, MaxHistory + 1> History;
+    std::string Description; // UTF-8, shown after "Veltane: " in the caption
+
+    TBoard();
+    virtual ~TBoard();
+    TBoard(const TBoard&) = delete;
+    TBoard& operator=(const TBoard&) = delete;
+
+    // Runs the geometry's construction sequence through the final class; NewBoard calls it.
+    virtual void Build() {}
+
+    // Sets PointCount and empties the neighbour lists of points 0 to Count - 1.
+    virtual void SetPointCount(std::int32_t Count);
+    // The whole redraw: clear, Project, Layout, DrawBackground, DrawLines, DrawStones.
+    virtual void Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers);
+    virtual void DrawBackground(TImage& Image);
+    // Writes U and V of every point from the current view.
+    virtual void Project();
+    // Fits the layout to the image: Scale, pixel positions and Spacing.
+    virtual void Layout(TImage& Image);
+    virtual void DrawLines(TImage& Image);
+    // Draws every stone of the current position.
+    virtual void DrawStones(TImage& Image, bool Mono, bool WithNumbers);
+    // Moves or turns the view; shows at the next Draw.
+    virtual void Scroll(std::int32_t DX, std::int32_t DY);
+
+    // Records the link both ways. Checks nothing: callers link each pair of a geometry once
+    // (twice where a narrow board meets itself) and never beyond MaxNeighbours.
+    void Link(std::int32_t A, std::int32_t B);
+    double Distance3D(std::int32_t A, std::int32_t B) const;
+    double ScreenDistance(std::int32_t A, std::int32_t B) const;
+
+    // History. Slots 0 to max(Current, RedoLimit) always own complete positions.
+    void NewGame(TStone Side);
+    // Opens slot Current + 1 as a copy of slot Current. Requires Current < MaxHistory.
+    void PushPosition();
+    void PopPosition();
+    // Releases every buffer; the board must see NewGame before it is used again.
+    void FreeHistory();
+    TPosition& Position() { return *History[static_cast<std::size_t>(Current)]; }
+    const TPosition& Position() const { return *History[static_cast<std::size_t>(Current)]; }
+
+    // Rules. Every refusal leaves Current, RedoLimit and every stored position as they were.
+    void Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
+    // The point drawn nearest to the pixel; the lowest index among equals; 0 when none is
+    // nearer than the image diagonal.
+    std::int32_t NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const;
+    // Requires ToMove to be a colour. Refuses an occupied point, suicide and repetition of
+    // the position two actions back, and an action when the history is full.
+    bool PlayStone(std::int32_t P, bool Alternate);
+    // Removes the whole group on P (kill mode). Refuses an empty point or a full history.
+    bool KillGroup(std::int32_t P);
+    // Removes P's group when it has no liberty (or always, when Forced) and counts it as
+    // captives; returns the number removed. Requires a stone on P.
+    std::int32_t RemoveGroup(std::int32_t P, bool Forced);
+    // Empty points reached from one colour only, through empty points.
+    void CountTerritory(TColourCounts& Territory) const;
+
+    // Layout and stone drawing.
+    std::int32_t PlaceOnScreen(std::int32_t CX, std::int32_t CY);
+    // Each point's shortest link to a higher-numbered neighbour (1e10 without one), sorted;
+    // the entry at Round(PointCount * Fraction).
+    double LinkQuantile(double Fraction) const;
+    std::int32_t LineWidth() const;
+    void DrawStone(TImage& Image, bool Mono, bool WithNumbers, TStone Colour,
+                   std::int32_t MoveNumber, std::int32_t X, std::int32_t Y, std::int32_t Radius);
+
+private:
+    void DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
+                         std::int32_t Radius);
+    void DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
+                       std::int32_t Radius);
+    void DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber, std::int32_t X,
+                        std::int32_t Y);
+    void CopyPosition(const TPosition& From, TPosition& To) const;
+    std::unique_ptr<TPosition> NewPositionBuffer() const;
+    std::uint32_t NextVisit() const;
+
+    // Scratch state of the floods, kept here so that a click allocates nothing.
+    // A point is visited in the current flood when its mark equals Visit.
+    mutable std::array<std::uint32_t, MaxPoints> VisitMarks{};
+    mutable std::uint32_t Visit = 0;
+    mutable std::array<std::int32_t, MaxPoints> Work{};
+    mutable std::array<double, MaxPoints> LinkLengths{};
+    // Holds the position a refused move would otherwise have overwritten.
+    std::unique_ptr<TPosition> Spare;
+};
+
+// Fills the whole image with the button-face colour.
+void ClearImage(TImage& Image);
+
+// Every board is made here: construct, then run the construction sequence through the
+// final class so that a descendant's overrides already apply.
+template <class T, class... A> std::unique_ptr<T> NewBoard(A&&... args) {
+    auto board = std::make_unique<T>(std::forward<A>(args)...);
+    board->Build();
+    return board;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Small hand-made geometries for engine tests, and positions written as diagrams.
+
+#include "engine/UBoard.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A plain Columns x Rows grid, numbered row by row from the top left (index = row * Columns +
+// column, both from 0), laid out evenly in the layout square. Wrap joins the left and right edges.
+class TGridGraph : public TBoard {
+public:
+    TGridGraph(int Columns, int Rows, bool Wrap = false) : Columns(Columns), Rows(Rows), Wrap(Wrap) {}
+    void Build() override;
+    int At(int Column, int Row) const { return Row * Columns + Column; }
+    int Columns, Rows;
+    bool Wrap;
+};
+
+// Any graph: Count points on a circle, linked as listed.
+class TLinkGraph : public TBoard {
+public:
+    TLinkGraph(int Count, std::vector<std::pair<int, int>> Links)
+        : Count(Count), Links(std::move(Links)) {}
+    void Build() override;
+    int Count;
+    std::vector<std::pair<int, int>> Links;
+};
+
+// Sets the current position of a grid from rows of 'X' (black), 'O' (white) and '.' (empty).
+void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows);
+// The current position of a grid as rows of 'X', 'O' and '.'.
+std::vector<std::string> Diagram(const TGridGraph& Board);
