@@ -30,7 +30,9 @@ bool SamePosition(const TPosition& A, const TPosition& B) {
     return AllEmpty(A.Colours, common) && AllEmpty(B.Colours, common);
 }
 
-TVector3 Vector(double x, double y, double z) { return TVector3{x, y, z}; }
+TVector3 Vector(double x, double y, double z) {
+    return TVector3{x, y, z};
+}
 
 TVector3 VecCombine2(const TVector3& A, const TVector3& B, double a, double b) {
     return TVector3{a * A.x + b * B.x, a * A.y + b * B.y, a * A.z + b * B.z};
@@ -51,4 +53,6 @@ double VecDistance(const TVector3& A, const TVector3& B) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-double VecDot(const TVector3& A, const TVector3& B) { return A.x * B.x + A.y * B.y + A.z * B.z; }
+double VecDot(const TVector3& A, const TVector3& B) {
+    return A.x * B.x + A.y * B.y + A.z * B.z;
+}

@@ -55,4 +55,6 @@ double VecDistance(const TVector3& A, const TVector3& B);
 double VecDot(const TVector3& A, const TVector3& B);
 
 // Nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
-inline std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+inline std::int32_t Round(double x) {
+    return static_cast<std::int32_t>(std::nearbyint(x));
+}

@@ -115,8 +115,13 @@ bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
     if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] != TStone::Empty)
         return false;
 
-    // The slot above may hold a redo position; park it so a refusal can put it back.
-    std::swap(History[static_cast<std::size_t>(Current + 1)], Spare);
+    // The slot above may hold a redo position; keep a copy so a refusal can put it back.
+    TPosition* above = History[static_cast<std::size_t>(Current + 1)].get();
+    if (above != nullptr) {
+        if (!Spare)
+            Spare = NewPositionBuffer();
+        CopyPosition(*above, *Spare);
+    }
     PushPosition();
     TPosition& position = Position();
     const TStone mover = position.ToMove;
@@ -141,7 +146,9 @@ bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
 
     if (!accepted) {
         PopPosition();
-        std::swap(History[static_cast<std::size_t>(Current + 1)], Spare);
+        // A buffer made for the trial stays above the line for the next move to reuse.
+        if (above != nullptr)
+            CopyPosition(*Spare, *above);
     }
     return accepted;
 }
@@ -171,7 +178,8 @@ std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
     VisitMarks[static_cast<std::size_t>(P)] = visit;
 
     for (std::int32_t next = 0; next < found; ++next) {
-        const TBoardPoint& point = Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
+        const TBoardPoint& point =
+            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
         for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
             const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
             if (VisitMarks[n] == visit)
@@ -213,7 +221,8 @@ void TBoard::CountTerritory(TColourCounts& Territory) const {
             const TBoardPoint& point =
                 Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
             for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-                const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
+                const auto n =
+                    static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
                 const TStone c = position.Colours[n];
                 if (c == TStone::Black)
                     touchesBlack = true;
@@ -301,7 +310,9 @@ double TBoard::LinkQuantile(double Fraction) const {
     return LinkLengths[static_cast<std::size_t>(at)];
 }
 
-std::int32_t TBoard::LineWidth() const { return Round(Spacing * 0.015 + 1); }
+std::int32_t TBoard::LineWidth() const {
+    return Round(Spacing * 0.015 + 1);
+}
 
 void TBoard::DrawStones(TImage& Image, bool Mono, bool WithNumbers) {
     const std::int32_t radius = Round(Spacing * 0.46);
@@ -338,8 +349,8 @@ void TBoard::DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32
     Image.Canvas().StretchDraw(TBox{X - Radius, Y - Radius, X + Radius, Y + Radius}, *picture);
 }
 
-void TBoard::DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X,
-                           std::int32_t Y, std::int32_t Radius) {
+void TBoard::DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
+                           std::int32_t Radius) {
     if (Colour == TStone::Empty)
         return;
     TCanvas& canvas = Image.Canvas();
@@ -348,8 +359,8 @@ void TBoard::DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t
     canvas.Ellipse(X - Radius, Y - Radius, X + Radius, Y + Radius);
 }
 
-void TBoard::DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber,
-                            std::int32_t X, std::int32_t Y) {
+void TBoard::DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber, std::int32_t X,
+                            std::int32_t Y) {
     if (Colour == TStone::Empty)
         return;
     TCanvas& canvas = Image.Canvas();

@@ -17,17 +17,17 @@ constexpr std::int32_t MaxNeighbours = 4;
 constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
 
 struct TBoardPoint {
-    TVector3 Location;    // place in space; lattice coordinates with z = 0 on flat boards
-    double U = 0, V = 0;  // layout position, -1..1 across the visible board, V downwards
-    std::int32_t ScreenX = 0, ScreenY = 0; // pixel position from the last Draw
+    TVector3 Location;   // place in space; lattice coordinates with z = 0 on flat boards
+    double U = 0, V = 0; // layout position, -1..1 across the visible board, V downwards
+    std::int32_t ScreenX = 0, ScreenY = 0;                // pixel position from the last Draw
     std::array<std::int32_t, MaxNeighbours> Neighbours{}; // in the order the links were made
     std::int32_t NeighbourCount = 0;
 };
 
 class TBoard {
 public:
-    double Scale = 0;          // pixels per layout unit
-    std::int32_t Spacing = 0;  // typical pixel distance between linked points
+    double Scale = 0;         // pixels per layout unit
+    std::int32_t Spacing = 0; // typical pixel distance between linked points
     std::int32_t RedoLimit = 0;
     std::int32_t Current = 0;
     std::int32_t PointCount = 0;

@@ -32,7 +32,10 @@ TEST(UBasic, SamePositionTreatsMissingSlotsAsEmpty) {
 }
 
 TEST(UBasic, RoundGoesToEvenOnHalves) {
-    struct Case { double x; int expected; };
+    struct Case {
+        double x;
+        int expected;
+    };
     for (auto c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{0.49, 0}, Case{-0.51, -1}})
         EXPECT_EQ(Round(c.x), c.expected) << c.x;
 }
@@ -44,7 +47,8 @@ TEST(UBasic, PointMixRoundsEachCoordinate) {
 }
 
 TEST(UBasic, VectorArithmetic) {
-    EXPECT_EQ(VecCombine3(Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1), 2, 3, 4), Vector(2, 3, 4));
+    EXPECT_EQ(VecCombine3(Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1), 2, 3, 4),
+              Vector(2, 3, 4));
     EXPECT_EQ(VecCombine2(Vector(1, 2, 3), Vector(1, 1, 1), 2, -1), Vector(1, 3, 5));
     EXPECT_DOUBLE_EQ(VecDistance(Vector(0, 0, 0), Vector(1, 2, 2)), 3.0);
     EXPECT_DOUBLE_EQ(VecDot(Vector(1, 2, 3), Vector(4, 5, 6)), 32.0);

@@ -14,7 +14,9 @@ void TRecordingCanvas::FillRect(const TBox& Box) {
     Record("FillRect", {Box.Left, Box.Top, Box.Right, Box.Bottom});
 }
 
-void TRecordingCanvas::Ellipse(int X1, int Y1, int X2, int Y2) { Record("Ellipse", {X1, Y1, X2, Y2}); }
+void TRecordingCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    Record("Ellipse", {X1, Y1, X2, Y2});
+}
 
 void TRecordingCanvas::Polygon(std::span<const TPoint> Points) {
     std::vector<int> args;
@@ -25,8 +27,12 @@ void TRecordingCanvas::Polygon(std::span<const TPoint> Points) {
     Record("Polygon", std::move(args));
 }
 
-void TRecordingCanvas::MoveTo(int X, int Y) { Record("MoveTo", {X, Y}); }
-void TRecordingCanvas::LineTo(int X, int Y) { Record("LineTo", {X, Y}); }
+void TRecordingCanvas::MoveTo(int X, int Y) {
+    Record("MoveTo", {X, Y});
+}
+void TRecordingCanvas::LineTo(int X, int Y) {
+    Record("LineTo", {X, Y});
+}
 
 void TRecordingCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
     Record("StretchDraw", {Box.Left, Box.Top, Box.Right, Box.Bottom});
@@ -37,7 +43,9 @@ int TRecordingCanvas::TextWidth(const std::string& Text) {
     return CharWidth * static_cast<int>(Text.size());
 }
 
-int TRecordingCanvas::TextHeight(const std::string&) { return TextHeightPixels; }
+int TRecordingCanvas::TextHeight(const std::string&) {
+    return TextHeightPixels;
+}
 
 void TRecordingCanvas::TextOut(int X, int Y, const std::string& Text) {
     Record("TextOut", {X, Y});

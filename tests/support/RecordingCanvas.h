@@ -8,9 +8,10 @@
 #include <vector>
 
 struct TCanvasCall {
-    std::string Op;          // "FillRect", "Ellipse", "Polygon", "MoveTo", "LineTo", "StretchDraw", "TextOut"
-    std::vector<int> Args;   // coordinates in call order (polygon: x, y pairs)
-    std::string Text;        // TextOut only
+    std::string
+        Op; // "FillRect", "Ellipse", "Polygon", "MoveTo", "LineTo", "StretchDraw", "TextOut"
+    std::vector<int> Args;            // coordinates in call order (polygon: x, y pairs)
+    std::string Text;                 // TextOut only
     const TBitmap* Picture = nullptr; // StretchDraw only
     TPen Pen;
     TBrush Brush;

@@ -44,8 +44,10 @@ void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows) {
     for (int r = 0; r < Board.Rows; ++r)
         for (int c = 0; c < Board.Columns; ++c) {
             const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            position.Colours[static_cast<std::size_t>(Board.At(c, r))] =
-                ch == 'X' ? TStone::Black : ch == 'O' ? TStone::White : TStone::Empty;
+            position.Colours[static_cast<std::size_t>(Board.At(c, r))] = ch == 'X' ? TStone::Black
+                                                                         : ch == 'O'
+                                                                             ? TStone::White
+                                                                             : TStone::Empty;
         }
 }
 

@@ -11,7 +11,8 @@
 // column, both from 0), laid out evenly in the layout square. Wrap joins the left and right edges.
 class TGridGraph : public TBoard {
 public:
-    TGridGraph(int Columns, int Rows, bool Wrap = false) : Columns(Columns), Rows(Rows), Wrap(Wrap) {}
+    TGridGraph(int Columns, int Rows, bool Wrap = false)
+        : Columns(Columns), Rows(Rows), Wrap(Wrap) {}
     void Build() override;
     int At(int Column, int Row) const { return Row * Columns + Column; }
     int Columns, Rows;
