@@ -1,0 +1,52 @@
+#pragma once
+// Helpers for the flat-board tests: lattice cells, neighbour lists and link counts.
+
+#include "engine/UBoard.h"
+#include "flat/URect.h"
+#include "platform/Bitmaps.h"
+
+#include <vector>
+
+// The point of lattice cell (C, R), C and R from 1, on a board that is Rows high.
+inline int At(const TRect& Board, int C, int R) {
+    return (C - 1) * Board.Rows + R - 1;
+}
+
+inline std::vector<int> NeighbourList(const TBoard& Board, int P) {
+    const TBoardPoint& p = Board.Points[static_cast<std::size_t>(P)];
+    return {p.Neighbours.begin(), p.Neighbours.begin() + p.NeighbourCount};
+}
+
+// Each link is recorded at both ends.
+inline int LinkCount(const TBoard& Board) {
+    int ends = 0;
+    for (int i = 0; i < Board.PointCount; ++i)
+        ends += Board.Points[static_cast<std::size_t>(i)].NeighbourCount;
+    return ends / 2;
+}
+
+inline bool Linked(const TBoard& Board, int A, int B) {
+    for (int n : NeighbourList(Board, A))
+        if (n == B)
+            return true;
+    return false;
+}
+
+inline TPoint ScreenOf(const TBoard& Board, int P) {
+    const TBoardPoint& p = Board.Points[static_cast<std::size_t>(P)];
+    return {p.ScreenX, p.ScreenY};
+}
+
+// Puts a picture into one of the global bitmap slots for the life of a test.
+class TBitmapSlot {
+public:
+    TBitmapSlot(int Index, std::unique_ptr<TBitmap> Picture) : Index(Index) {
+        Bitmaps[static_cast<std::size_t>(Index)] = std::move(Picture);
+    }
+    ~TBitmapSlot() { Bitmaps[static_cast<std::size_t>(Index)].reset(); }
+    TBitmapSlot(const TBitmapSlot&) = delete;
+    TBitmapSlot& operator=(const TBitmapSlot&) = delete;
+
+private:
+    int Index;
+};
