@@ -4,6 +4,7 @@
 #include "engine/UBoard.h"
 #include "flat/URect.h"
 #include "platform/Bitmaps.h"
+#include "support/RecordingCanvas.h"
 
 #include <vector>
 
@@ -50,3 +51,42 @@ public:
 private:
     int Index;
 };
+
+// A disc drawn by Ellipse: its centre and fill colour.
+struct TDisc {
+    int X, Y;
+    TColor Colour;
+    friend bool operator==(const TDisc&, const TDisc&) = default;
+    friend auto operator<=>(const TDisc&, const TDisc&) = default;
+};
+
+inline std::vector<TDisc> Discs(const std::vector<TCanvasCall>& Calls) {
+    std::vector<TDisc> discs;
+    for (const TCanvasCall& call : Calls)
+        if (call.Op == "Ellipse")
+            discs.push_back({(call.Args[0] + call.Args[2]) / 2, (call.Args[1] + call.Args[3]) / 2,
+                             call.Brush.Color});
+    return discs;
+}
+
+// A straight line drawn as MoveTo then LineTo, with the pen width in force.
+struct TSegment {
+    TPoint From, To;
+    int Width;
+    friend bool operator==(const TSegment&, const TSegment&) = default;
+};
+
+inline std::vector<TSegment> Segments(const std::vector<TCanvasCall>& Calls) {
+    std::vector<TSegment> segments;
+    for (std::size_t i = 0; i + 1 < Calls.size(); ++i)
+        if (Calls[i].Op == "MoveTo" && Calls[i + 1].Op == "LineTo")
+            segments.push_back({{Calls[i].Args[0], Calls[i].Args[1]},
+                                {Calls[i + 1].Args[0], Calls[i + 1].Args[1]},
+                                Calls[i + 1].Pen.Width});
+    return segments;
+}
+
+// One spacing beyond Edge, away from Inner.
+inline TPoint Beyond(TPoint Edge, TPoint Inner) {
+    return {2 * Edge.X - Inner.X, 2 * Edge.Y - Inner.Y};
+}
