@@ -1,10 +1,21 @@
 #include "RecordsTestSupport.h"
 
+#include "flat/UCylinder.h"
+#include "flat/UKlein.h"
+#include "flat/UMoebius.h"
+#include "flat/UTorus.h"
+
 #include <algorithm>
 
 std::vector<TGeometry> RectGeometries() {
     return {
         {"Normal", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TSquare>(C, R); }},
+        {"Cylinder",
+         [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TCylinder>(C, R); }},
+        {"Torus", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TTorus>(C, R); }},
+        {"Moebius",
+         [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TMoebius>(C, R); }},
+        {"Klein", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TKlein>(C, R); }},
     };
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct TStoneSeen {
@@ -138,6 +140,19 @@ TEST(ReadGame, CoordinatesOutsideTheBoardWrap) {
     ReadGame(*board, "(;B[jj];W[`a])"); // column 10, row 10; column 0, row 1
     EXPECT_EQ(StoneAt(*board, 1, 1), TStone::Black);
     EXPECT_EQ(StoneAt(*board, 9, 1), TStone::White);
+}
+
+TEST(ReadGame, CoordinatesWrapWithTheTwistOfTheGeometry) {
+    // Column 10 of a 9-wide board is column 1 again, upside down on the twisted boards.
+    const std::map<std::string, int> rowOfColumn1 = {
+        {"Normal", 2}, {"Cylinder", 2}, {"Torus", 2}, {"Moebius", 8}, {"Klein", 8}};
+    for (const TGeometry& geometry : RectGeometries()) {
+        auto board = StartedBoard(geometry.Make, 9, 9);
+        ReadGame(*board, "(;B[jb])");
+        EXPECT_EQ(StoneAt(*board, 1, rowOfColumn1.at(geometry.Name)), TStone::Black)
+            << geometry.Name;
+        EXPECT_EQ(board->Current, 1);
+    }
 }
 
 TEST(ReadGame, MovesBeyondTheHistoryLimitAreRefused) {
