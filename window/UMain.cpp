@@ -306,14 +306,16 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::FormCreate() {
     loadBitmaps();
     const QSize screen = Desktop.ScreenSize();
-    if (screen.width() - x() < width()) {
-        resize(screen.width() - x(), height());
-        move(0, y());
+    QRect bounds = geometry();
+    if (screen.width() - bounds.left() < bounds.width()) {
+        bounds.setWidth(screen.width() - bounds.left());
+        bounds.moveLeft(0);
     }
-    if (screen.height() - y() < height()) {
-        resize(width(), screen.height() - y());
-        move(x(), 0);
+    if (screen.height() - bounds.top() < bounds.height()) {
+        bounds.setHeight(screen.height() - bounds.top());
+        bounds.moveTop(0);
     }
+    setGeometry(bounds);
     SetControlSize();
     setWindowState(Qt::WindowMaximized);
     MakeBoard();
