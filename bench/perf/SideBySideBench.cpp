@@ -16,11 +16,11 @@
 
 namespace {
 // A 100 x 100 board with a 5000-stone white block whose last liberty Black has just filled;
-// P is a stone of the block.
+// P is the block's stone beside that liberty, where the capture search starts in play.
 struct TDeadBlock {
     std::unique_ptr<TSquare> Board = NewBoard<TSquare>(100, 100);
     TPosition Saved;
-    std::int32_t P = 0;
+    std::int32_t P = 4999;
 
     TDeadBlock() {
         Board->NewGame(TStone::White);
@@ -28,7 +28,7 @@ struct TDeadBlock {
         for (std::int32_t i = 0; i < 5000; ++i)
             position.Colours[static_cast<std::size_t>(i)] = TStone::White; // columns 1 to 50
         for (std::int32_t i = 5000; i < 5100; ++i)
-            position.Colours[static_cast<std::size_t>(i)] = TStone::Black; // column 51
+            position.Colours[static_cast<std::size_t>(i)] = TStone::Black; // column 51, row 100 last
         Saved = position;
     }
     void Restore() { Board->Position() = Saved; }
