@@ -28,7 +28,8 @@ struct TDeadBlock {
         for (std::int32_t i = 0; i < 5000; ++i)
             position.Colours[static_cast<std::size_t>(i)] = TStone::White; // columns 1 to 50
         for (std::int32_t i = 5000; i < 5100; ++i)
-            position.Colours[static_cast<std::size_t>(i)] = TStone::Black; // column 51, row 100 last
+            position.Colours[static_cast<std::size_t>(i)] =
+                TStone::Black; // column 51, row 100 last
         Saved = position;
     }
     void Restore() { Board->Position() = Saved; }
@@ -61,8 +62,15 @@ std::unique_ptr<TSquare> SparseBoard() {
     return board;
 }
 
-void ScoreSparseBoard(benchmark::State& state, bool Ours) {
-    auto board = SparseBoard();
+// The score shown after the first stone on the largest board: one region of 9999 points.
+std::unique_ptr<TSquare> FirstStoneBoard() {
+    auto board = NewBoard<TSquare>(100, 100);
+    board->NewGame(TStone::Black);
+    board->PlayStone(50 * 100 + 50, true);
+    return board;
+}
+
+void Score(benchmark::State& state, std::unique_ptr<TSquare> board, bool Ours) {
     TColourCounts fast, plain;
     board->CountTerritory(fast);
     ReferenceCountTerritory(*board, board->Position(), plain);
@@ -75,6 +83,14 @@ void ScoreSparseBoard(benchmark::State& state, bool Ours) {
             ReferenceCountTerritory(*board, board->Position(), fast);
         benchmark::DoNotOptimize(fast);
     }
+}
+
+void ScoreSparseBoard(benchmark::State& state, bool Ours) {
+    Score(state, SparseBoard(), Ours);
+}
+
+void ScoreAfterFirstStone(benchmark::State& state, bool Ours) {
+    Score(state, FirstStoneBoard(), Ours);
 }
 
 void MeasureSpacingOfTenThousandPoints(benchmark::State& state, bool Ours) {
@@ -159,6 +175,7 @@ template <class F> void RegisterPair(const char* Action, F Run) {
 const int Registered = [] {
     RegisterPair("CaptureFiveThousandStones", CaptureFiveThousandStones);
     RegisterPair("ScoreSparseBoard", ScoreSparseBoard);
+    RegisterPair("ScoreAfterFirstStone", ScoreAfterFirstStone);
     RegisterPair("MeasureSpacingOfTenThousandPoints", MeasureSpacingOfTenThousandPoints);
     RegisterPair("LinkFaceCubeForty", LinkFaceCubeForty);
     RegisterPair("MergeEdgeCubeForty", MergeEdgeCubeForty);
