@@ -17,7 +17,7 @@ MEMORY_GOAL_MB = 25.0
 
 def medians(path):
     """Benchmark name -> (median in ms, error message or None)."""
-    if not path.exists():
+    if not path.exists() or path.stat().st_size == 0:
         return {}
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     result = {}
@@ -150,7 +150,9 @@ def main():
     perf = medians(folder / "bench_perf.json")
     side_by_side(perf)
     replay(folder)
-    whole_actions(medians(folder / "bench_window.json"))
+    actions = medians(folder / "bench_actions.json")
+    actions.update(medians(folder / "bench_window.json"))
+    whole_actions(actions)
     memory(folder)
     growth(perf)
     others(folder)
