@@ -1,6 +1,7 @@
 #include "engine/UBasic.h"
 
 #include <algorithm>
+#include <cstring>
 
 TStone Opponent(TStone S) {
     switch (S) {
@@ -24,8 +25,9 @@ bool SamePosition(const TPosition& A, const TPosition& B) {
     if (A.ToMove != B.ToMove)
         return false;
     const std::size_t common = std::min(A.Colours.size(), B.Colours.size());
-    if (!std::equal(A.Colours.begin(), A.Colours.begin() + static_cast<std::ptrdiff_t>(common),
-                    B.Colours.begin()))
+    // A byte compare: every move compares whole positions, and the element loop costs a
+    // quarter of a move on the largest boards.
+    if (common > 0 && std::memcmp(A.Colours.data(), B.Colours.data(), common) != 0)
         return false;
     return AllEmpty(A.Colours, common) && AllEmpty(B.Colours, common);
 }

@@ -31,7 +31,7 @@ private:
 // beyond them counts as Empty with move number 0.
 struct TPosition {
     std::vector<TStone> Colours;
-    std::vector<std::int32_t> MoveNumbers; // history index that placed the stone; 0 when empty
+    std::vector<std::int16_t> MoveNumbers; // history index that placed the stone; 0 when empty
     TStone ToMove = TStone::Empty;         // Empty means kill mode
     TColourCounts Captives;                // stones of each colour taken off so far
 

@@ -126,7 +126,7 @@ bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
     TPosition& position = Position();
     const TStone mover = position.ToMove;
     position.Colours[static_cast<std::size_t>(P)] = mover;
-    position.MoveNumbers[static_cast<std::size_t>(P)] = Current;
+    position.MoveNumbers[static_cast<std::size_t>(P)] = static_cast<std::int16_t>(Current);
 
     // Captures come before the suicide test.
     const TStone enemy = Opponent(mover);

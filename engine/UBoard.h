@@ -15,6 +15,9 @@
 constexpr std::int32_t MaxPoints = 10000;
 constexpr std::int32_t MaxNeighbours = 4;
 constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
+// Move numbers are stored in 16 bits: every position is copied on every move, and the
+// narrower buffers make that copy and the history's memory much smaller.
+static_assert(MaxHistory <= INT16_MAX);
 
 struct TBoardPoint {
     TVector3 Location;   // place in space; lattice coordinates with z = 0 on flat boards

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Prints bench/run's one table from the figures it left in a folder.
+
+The folder holds Google Benchmark JSON files (<program>.json, medians of repetitions),
+replay.txt ("<board> <engine> <moves/s or unavailable> [<games> <moves>]" and
+"<board> agree|MISMATCH"), and memory.txt ("<board> <actions> <peak MB>").
+"""
+import json
+import pathlib
+import sys
+
+FRAME_MS = 8.0
+SPEEDUP_GOAL = 20.0
+ENGINE_GOAL = 10.0
+MEMORY_GOAL_MB = 25.0
+
+
+def medians(path):
+    """Benchmark name -> (median in ms, error message or None)."""
+    if not path.exists() or path.stat().st_size == 0:
+        return {}
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    result = {}
+    for run in json.loads(path.read_text())["benchmarks"]:
+        name = run.get("run_name", run["name"])
+        if run.get("error_occurred"):
+            result[name] = (None, run.get("error_message", "error"))
+        elif run.get("aggregate_name") == "median":
+            result[name] = (run["real_time"] * scale[run["time_unit"]], None)
+    return result
+
+
+def ms(value):
+    if value is None:
+        return "-"
+    return f"{value:.3f} ms" if value < 1 else f"{value:.1f} ms"
+
+
+def table(header, rows):
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    print()
+
+
+def side_by_side(figures):
+    rows = []
+    for name, (ours, error) in figures.items():
+        if not name.endswith("/ours"):
+            continue
+        action = name[: -len("/ours")]
+        plain, plain_error = figures.get(action + "/straightforward", (None, "missing"))
+        error = error or plain_error
+        if error:
+            rows.append([action, ms(ours), ms(plain), "-", f"**{error}**"])
+            continue
+        ratio = plain / ours
+        goal = "met" if ratio >= SPEEDUP_GOAL else "**missed**"
+        rows.append([action, ms(ours), ms(plain), f"{ratio:.0f} x", f"same result, {goal}"])
+    print(f"### 1. Fast searches against the straightforward methods (goal {SPEEDUP_GOAL:.0f} x)\n")
+    table(["action", "ours", "straightforward", "ratio", "result"], rows)
+
+
+def replay(folder):
+    path = folder / "replay.txt"
+    lines = [line.split() for line in path.read_text().splitlines()] if path.exists() else []
+    rates, sizes, verdicts = {}, {}, {}
+    for words in lines:
+        if words[1] in ("agree", "MISMATCH", "unchecked"):
+            verdicts[words[0]] = words[1]
+        else:
+            rates[(words[0], words[1])] = words[2]
+            if len(words) >= 5:
+                sizes[words[0]] = (words[3], words[4])
+    rows = []
+    for board in sorted({b for b, _ in rates}, key=lambda b: int(b.split("x")[0])):
+        ours, theirs = rates.get((board, "ours")), rates.get((board, "sabaki"))
+        games, moves = sizes.get(board, ("?", "?"))
+        mine = f"{float(ours):,.0f}" if ours not in (None, "unavailable") else "unavailable"
+        other = f"{float(theirs):,.0f}" if theirs not in (None, "unavailable") else "unavailable"
+        if mine != "unavailable" and other != "unavailable":
+            ratio = float(ours) / float(theirs)
+            goal = "met" if ratio >= ENGINE_GOAL else "**missed**"
+            ratio_text = f"{ratio:.1f} x ({goal})"
+        else:
+            ratio_text = "-"
+        verdict = verdicts.get(board, "unchecked")
+        verdict = "**MISMATCH**" if verdict == "MISMATCH" else verdict
+        rows.append([board, games, moves, mine, other, ratio_text, verdict])
+    print(f"### 2. Replaying stored random games: moves per second (goal {ENGINE_GOAL:.0f} x)\n")
+    table(["board", "games", "moves", "Veltane", "@sabaki/go-board", "ratio", "final positions"], rows)
+
+
+def whole_actions(figures):
+    print(f"### 3. Whole user actions on the Qt raster (goal {FRAME_MS:.0f} ms)\n")
+    if not figures:
+        print("(no window benchmarks in this build)\n")
+        return
+    rows = []
+    for name, (median, error) in figures.items():
+        verdict = error or ("met" if median <= FRAME_MS else "**missed**")
+        rows.append([name, ms(median), verdict])
+    table(["action", "median", "goal"], rows)
+
+
+def memory(folder):
+    path = folder / "memory.txt"
+    rows = []
+    for line in path.read_text().splitlines() if path.exists() else []:
+        board, actions, peak = line.split()
+        goal = ""
+        if board == "19x19":
+            goal = "met" if float(peak) <= MEMORY_GOAL_MB else "**missed**"
+            goal += f" ({MEMORY_GOAL_MB:.0f} MB)"
+        rows.append([board, actions, f"{float(peak):.1f} MB", goal])
+    print("### 4. Peak resident size after a long game\n")
+    table(["board", "actions", "peak", "goal"], rows)
+
+
+def growth(figures):
+    actions, boards = [], []
+    for name in figures:
+        if name.startswith("Growth/"):
+            _, action, board = name.split("/")
+            if action not in actions:
+                actions.append(action)
+            if board not in boards:
+                boards.append(board)
+    if not actions:
+        return
+    print("### Growth with the board (engine and geometry only, no raster)\n")
+    table(["action"] + boards,
+          [[a] + [ms(figures.get(f"Growth/{a}/{b}", (None, None))[0]) for b in boards]
+           for a in actions])
+
+
+def others(folder):
+    rows = []
+    for program in ("engine", "flat", "solid", "records"):
+        for name, (median, error) in medians(folder / f"bench_{program}.json").items():
+            rows.append([program, name, error or ms(median)])
+    if rows:
+        print("### Each folder's own benchmarks\n")
+        table(["folder", "benchmark", "median"], rows)
+
+
+def main():
+    folder = pathlib.Path(sys.argv[1])
+    perf = medians(folder / "bench_perf.json")
+    side_by_side(perf)
+    replay(folder)
+    actions = medians(folder / "bench_actions.json")
+    actions.update(medians(folder / "bench_window.json"))
+    whole_actions(actions)
+    memory(folder)
+    growth(perf)
+    others(folder)
+
+
+if __name__ == "__main__":
+    main()
