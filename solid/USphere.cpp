@@ -1,0 +1,163 @@
+#include "solid/USphere.h"
+
+#include "platform/Bitmaps.h"
+#include "solid/UPointGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr TColor DiscColour = 0x33AAEE;
+constexpr double ScrollStep = 0.1;      // radians per scroll-bar step
+constexpr double FrontNudge = 0.000001; // gives the front point a direction on the screen
+
+TMatrix3 Product(const TMatrix3& A, const TMatrix3& B) {
+    TMatrix3 result{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            result[r][c] = A[r][0] * B[0][c] + A[r][1] * B[1][c] + A[r][2] * B[2][c];
+    return result;
+}
+
+double Fourth(double x) {
+    const double square = x * x;
+    return square * square;
+}
+
+double Row(const TMatrix3& M, std::size_t R, const TVector3& P) {
+    return M[R][0] * P.x + M[R][1] * P.y + M[R][2] * P.z;
+}
+} // namespace
+
+std::vector<std::pair<std::int32_t, std::int32_t>> PairsCloserThan(const TBoard& Board,
+                                                                   double Limit) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    if (!(Limit > 0)) // no distance is below it
+        return pairs;
+    const TPointGrid grid(Board, Limit);
+    std::vector<std::int32_t> near;
+    for (std::int32_t i = 0; i < Board.PointCount; ++i) {
+        near.clear();
+        grid.ForNear(Board.Points[static_cast<std::size_t>(i)].Location, [&](std::int32_t j) {
+            if (j > i && Board.Distance3D(i, j) < Limit)
+                near.push_back(j);
+        });
+        std::sort(near.begin(), near.end());
+        for (const std::int32_t j : near)
+            pairs.emplace_back(i, j);
+    }
+    return pairs;
+}
+
+void TSphere::LinkByDistance(double Threshold) {
+    for (const auto& [a, b] : PairsCloserThan(*this, 1.1 * Threshold)) {
+        // A point's record holds MaxNeighbours links; a crowded body must not overrun it.
+        if (Points[static_cast<std::size_t>(a)].NeighbourCount < MaxNeighbours &&
+            Points[static_cast<std::size_t>(b)].NeighbourCount < MaxNeighbours)
+            Link(a, b);
+    }
+}
+
+void TSphere::NormalizePoints() {
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        TVector3& p = Points[static_cast<std::size_t>(i)].Location;
+        const double inverse = 1 / std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        p = Vector(p.x * inverse, p.y * inverse, p.z * inverse);
+    }
+}
+
+void TSphere::Project() {
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        double q1 = Row(ViewMatrix, 0, p.Location);
+        const double q2 = Row(ViewMatrix, 1, p.Location);
+        const double q3 = Row(ViewMatrix, 2, p.Location);
+        if (std::fabs(q1) < FrontNudge && std::fabs(q2) < FrontNudge)
+            q1 = FrontNudge;
+        const double s = q1 * q1 + q2 * q2;
+        const double d2 = s + (1 - q3) * (1 - q3);
+        // r = 0.9 (d/2)^(1 + 0.2 d): the near half fills radius 0.577, the far half the ring to
+        // 0.9.
+        const double e = 0.1 * std::sqrt(d2) + 0.5;
+        const double r = 0.9 * std::exp(e * std::log(d2 / 4));
+        p.U = q1 * r / std::sqrt(s);
+        p.V = q2 * r / std::sqrt(s);
+    }
+}
+
+void TSphere::Scroll(std::int32_t DX, std::int32_t DY) {
+    const double a = ScrollStep * DX;
+    const TMatrix3 aroundVertical{
+        {{std::cos(a), 0, std::sin(a)}, {0, 1, 0}, {-std::sin(a), 0, std::cos(a)}}};
+    const double b = ScrollStep * DY;
+    const TMatrix3 aroundHorizontal{
+        {{1, 0, 0}, {0, std::cos(b), std::sin(b)}, {0, -std::sin(b), std::cos(b)}}};
+    ViewMatrix = Product(aroundHorizontal, Product(aroundVertical, ViewMatrix));
+}
+
+void TSphere::DrawBackground(TImage& Image) {
+    TCanvas& canvas = Image.Canvas();
+    const std::int32_t cx = Image.Width() / 2, cy = Image.Height() / 2;
+    const std::int32_t a = Round(0.98 * Scale);
+    // Without its picture the disc takes its own colour rather than vanishing.
+    const TBitmap* texture = UseBitmaps ? UsableBitmap(BoardTexture) : nullptr;
+    if (texture != nullptr) {
+        canvas.Brush.Bitmap = texture;
+    } else {
+        canvas.Pen.Color = DiscColour;
+        canvas.Brush.Color = DiscColour;
+    }
+    canvas.Ellipse(cx - a, cy - a, cx + a, cy + a);
+    canvas.Brush.Bitmap = nullptr;
+}
+
+void TSphere::DrawLines(TImage& Image) {
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
+            const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
+            if (n > i)
+                DrawLink(Image, i, n);
+        }
+    }
+}
+
+void TSphere::DrawLink(TImage& Image, std::int32_t A, std::int32_t B) {
+    TCanvas& canvas = Image.Canvas();
+    canvas.Pen.Color = clBlack;
+    canvas.Pen.Width = LineWidth();
+    const TBoardPoint& a = Points[static_cast<std::size_t>(A)];
+    const TBoardPoint& b = Points[static_cast<std::size_t>(B)];
+
+    // Segments of at most 5 pixels.
+    const double d = ScreenDistance(A, B);
+    const std::int32_t segments = 1000 - static_cast<std::int32_t>(std::trunc(1000 - d / 5));
+
+    const double width = Image.Width(), height = Image.Height();
+    const double ax = a.ScreenX - width * 0.5, ay = a.ScreenY - height * 0.5;
+    const double bx = b.ScreenX - width * 0.5, by = b.ScreenY - height * 0.5;
+    const double rA = std::sqrt(ax * ax + ay * ay), rB = std::sqrt(bx * bx + by * by);
+    const double thetaA = std::atan2(ay, ax), thetaB = std::atan2(by, bx);
+    // The spiral takes the short way round the centre.
+    double turn = thetaB - thetaA;
+    if (turn > std::numbers::pi)
+        turn -= 2 * std::numbers::pi;
+    if (turn < -std::numbers::pi)
+        turn += 2 * std::numbers::pi;
+    // Near the rim the link follows the circle, near the centre the chord. An end on the exact
+    // centre has no direction; the weight's limit there is 0, the plain chord.
+    const double k =
+        rA == 0 || rB == 0 ? 0 : 1000 / (1000 + Fourth(width / rA) + Fourth(height / rB));
+
+    canvas.MoveTo(a.ScreenX, a.ScreenY);
+    // Both ends on one pixel: nothing to draw beyond the move.
+    for (std::int32_t s = 0; s <= segments && segments > 0; ++s) {
+        const double t = static_cast<double>(s) / segments;
+        const double rho = rA + (rB - rA) * t;
+        const double phi = thetaA + turn * t;
+        const double lx = ax + (bx - ax) * t, ly = ay + (by - ay) * t;
+        canvas.LineTo(Round(k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5),
+                      Round(k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5));
+    }
+}

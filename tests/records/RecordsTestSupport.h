@@ -1,0 +1,49 @@
+#pragma once
+// Helpers for the game record tests: boards of every rectangular geometry, moves by
+// column and row, diagrams, random games and the plain record writer to compare with.
+
+#include "flat/URect.h"
+#include "flat/USquare.h"
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using TRectMaker = std::function<std::unique_ptr<TRect>(int Columns, int Rows)>;
+
+struct TGeometry {
+    std::string Name;
+    TRectMaker Make;
+};
+
+// The five rectangular geometries.
+std::vector<TGeometry> RectGeometries();
+
+// A new board as the window makes it: built, with a new game and Black to move.
+std::unique_ptr<TRect> StartedBoard(const TRectMaker& Make, int Columns, int Rows);
+inline std::unique_ptr<TRect> StartedSquare(int Columns, int Rows) {
+    return StartedBoard([](int C, int R) { return NewBoard<TSquare>(C, R); }, Columns, Rows);
+}
+
+// Plays as a click does: the colour to move, then the stone, the redo line dropped.
+bool Play(TRect& Board, TStone Colour, int Column, int Row);
+bool Kill(TRect& Board, int Column, int Row);
+
+TStone StoneAt(const TRect& Board, int Column, int Row);
+int MoveNumberAt(const TRect& Board, int Column, int Row);
+
+// The current position as rows of 'X' (black), 'O' (white) and '.'.
+std::vector<std::string> Diagram(const TRect& Board);
+
+// A game of Moves random clicks with captures; with Kills and Undos it also has kill-mode
+// removals and stretches of undo, redo and play over a redo line.
+void PlayRandomGame(TRect& Board, std::mt19937& Random, int Moves, bool Kills, bool Undos);
+
+// The record written the plain way: every point of every position searched for the stone
+// placed by that move.
+std::string PlainGameText(const TRect& Board, const std::string& Date);
+
+// The two bytes naming a point: column and row counted from "a" as 1.
+std::string Coordinates(int Column, int Row);
