@@ -1,0 +1,97 @@
+#pragma once
+// A main window on a pretend desktop that records messages and answers file dialogs, with
+// the pictures made by the build (or none, or others, as a test chooses).
+
+#include "platform/Bitmaps.h"
+#include "window/UGlobal.h"
+#include "window/UMain.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class TFakeDesktop : public TDesktop {
+public:
+    QStringList Messages;
+    std::deque<std::optional<QString>> FileAnswers; // the next dialogs' answers, in order
+    std::vector<TFileDialog> DialogsShown;
+    std::vector<std::string> DialogKinds; // "save" or "open"
+    QSize Screen{1920, 1080};
+    int Desktop = 1080;
+    std::vector<std::filesystem::path> Folders;
+    int Terminations = 0;
+
+    void ShowMessage(QWidget*, const QString& Text) override { Messages << Text; }
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialog& Dialog) override {
+        return Answer(Dialog, "save");
+    }
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialog& Dialog) override {
+        return Answer(Dialog, "open");
+    }
+    QSize ScreenSize() const override { return Screen; }
+    int DesktopHeight() const override { return Desktop; }
+    std::vector<std::filesystem::path> PictureFolders() const override { return Folders; }
+    void Terminate() override { ++Terminations; }
+
+private:
+    std::optional<QString> Answer(const TFileDialog& Dialog, const char* Kind) {
+        DialogsShown.push_back(Dialog);
+        DialogKinds.emplace_back(Kind);
+        if (FileAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer;
+        answer.swap(FileAnswers.front());
+        FileAnswers.pop_front();
+        return answer;
+    }
+};
+
+inline std::filesystem::path BuiltPictures() {
+    return VELTANE_PICTURE_FOLDER;
+}
+
+// Every test starts with no boards and no pictures, as the program does.
+inline void ForgetGlobals() {
+    Board.reset();
+    PreviousBoard.reset();
+    for (auto& picture : Bitmaps)
+        picture.reset();
+}
+
+class WindowTest : public testing::Test {
+protected:
+    TFakeDesktop Desktop;
+    std::unique_ptr<TMainForm> Form;
+
+    // Override to change the desktop before the window is made.
+    virtual void Prepare() { Desktop.Folders = {BuiltPictures()}; }
+
+    void SetUp() override {
+        ForgetGlobals();
+        Prepare();
+        Form = std::make_unique<TMainForm>(Desktop);
+    }
+    void TearDown() override {
+        Form.reset();
+        ForgetGlobals();
+    }
+
+    // Clicks the board image at the pixel of a point of the current board.
+    void ClickPoint(int Point, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        const TBoardPoint& p = Board->Points[static_cast<std::size_t>(Point)];
+        QTest::mouseClick(Form->boardImage, Qt::LeftButton, Modifiers,
+                          QPoint(p.ScreenX, p.ScreenY));
+    }
+    // Replaces a field's text as a user would: select it all and type.
+    static void TypeOver(QLineEdit* Edit, const QString& Text) {
+        Edit->selectAll();
+        QTest::keyClicks(Edit, Text);
+    }
+    void ChooseKind(int Kind) { Form->KindGroup->Item(Kind)->click(); }
+    bool Shown(QWidget* Control) const { return Control->isVisibleTo(Form.get()); }
+};

@@ -1,0 +1,60 @@
+#include "window/UDesktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+std::optional<QString> RunDialog(QWidget* Parent, const TFileDialog& Dialog,
+                                 QFileDialog::AcceptMode Mode) {
+    QFileDialog dialog(Parent, Dialog.Title, Dialog.InitialDirectory, Dialog.Filter);
+    dialog.setAcceptMode(Mode);
+    dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(Dialog.DefaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(Dialog.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+} // namespace
+
+void TQtDesktop::ShowMessage(QWidget* Parent, const QString& Text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), Text, QMessageBox::Ok,
+                    Parent);
+    box.exec();
+}
+
+std::optional<QString> TQtDesktop::SaveFileName(QWidget* Parent, const TFileDialog& Dialog) {
+    return RunDialog(Parent, Dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> TQtDesktop::OpenFileName(QWidget* Parent, const TFileDialog& Dialog) {
+    return RunDialog(Parent, Dialog, QFileDialog::AcceptOpen);
+}
+
+QSize TQtDesktop::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : QSize(1920, 1080);
+}
+
+int TQtDesktop::DesktopHeight() const {
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all = all.united(screen->geometry());
+    return all.height();
+}
+
+std::vector<std::filesystem::path> TQtDesktop::PictureFolders() const {
+    const std::filesystem::path programFolder =
+        QCoreApplication::applicationDirPath().toStdString();
+    return {std::filesystem::path("."), programFolder, programFolder / ".." / "share" / "veltane"};
+}
+
+void TQtDesktop::Terminate() {
+    QCoreApplication::quit();
+}

@@ -1,0 +1,147 @@
+#pragma once
+// TMainForm: the one window. A column of controls on the left (buttons, scores, display
+// options, player and geometry choice, size fields, scroll bars) and the board image.
+
+#include "engine/UBoard.h"
+#include "window/UControls.h"
+#include "window/UDesktop.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct TControlBounds {
+    std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
+};
+
+// The geometry items, in the order of the geometry choice.
+enum TKind : int {
+    KindNormal,
+    KindCylinder,
+    KindTorus,
+    KindMoebius,
+    KindKlein,
+    KindDiamond,
+    KindOctagon,
+    KindFaceCube,
+    KindEdgeCube,
+    KindSphere
+};
+constexpr int RectangularKinds = 5; // items below this build boards with SGF records
+
+class TMainForm : public QWidget {
+public:
+    // Creates the controls and runs FormCreate. The desktop must outlive the window.
+    explicit TMainForm(TDesktop& Desktop);
+    ~TMainForm() override;
+
+    TBoardImage* boardImage;
+    QPushButton* ExitButton;
+    QPushButton* AboutButton;
+    QPushButton* SaveButton;
+    QPushButton* LoadButton;
+    QPushButton* RedoButton;
+    QPushButton* UndoButton;
+    QLabel* BlackTerritoryLabel;
+    QLabel* WhiteTerritoryLabel;
+    QLabel* BlackCaptiveLabel;
+    QLabel* WhiteCaptiveLabel;
+    QLabel* DifferenceLabel;
+    QScrollBar* HorizontalScroll;
+    QScrollBar* VerticalScroll;
+    QCheckBox* BitmapCheck;
+    QCheckBox* NumberCheck;
+    QCheckBox* MonoCheck;
+    TRadioGroup* PlayerGroup;
+    TRadioGroup* KindGroup;
+    QLabel* MainLabel;
+    QLineEdit* WidthEdit;
+    QLineEdit* SizeEdit;
+    QLabel* AuxLabel;
+    QLineEdit* HeightEdit;
+    QLineEdit* CutEdit;
+
+    // The child controls in window order; ControlBounds is indexed alike.
+    std::vector<QWidget*> Controls;
+    std::array<TControlBounds, 101> ControlBounds{};
+    std::int32_t MaxBottom = 0, MaxRight = 0;
+
+    TFileDialog SaveDialog;
+    TFileDialog LoadDialog;
+
+    void FormCreate();
+    void loadBitmaps();
+    void ExitButtonClick();
+    void AboutButtonClick();
+    void SaveButtonClick();
+    void LoadButtonClick();
+
+    void setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown, bool heightShown,
+                  bool sizeShown, bool cutShown, bool horizontalShown, bool verticalShown,
+                  std::int32_t& cut, std::int32_t& size, std::int32_t& width, std::int32_t& height,
+                  bool& ok);
+    void MakeBoard();
+    void RetireBoard();
+    void startBoard();
+    void KindGroupClick();
+    void WidthEditChange();
+    void HeightEditChange();
+    void SizeEditChange();
+    void CutEditChange();
+
+    void boardImageMouseUp(int X, int Y, bool Shift);
+    void PlayerGroupClick();
+    void setPlayer();
+    void UndoButtonClick();
+    void RedoButtonClick();
+    void writeScores();
+
+    void MonoCheckClick();
+    void BitmapCheckClick();
+    void NumberCheckClick();
+    void HorizontalScrollChange();
+    void VerticalScrollChange();
+    void FormResize();
+    void SetControlSize();
+    void ResizeControls();
+    void ResizeBoard(std::int32_t left);
+
+    // Draw of Board with the three display options.
+    void Redraw();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    TDesktop& Desktop;
+
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    QWidget* Place(QWidget* Control, int Left, int Top, int Width, int Height);
+    void ValidateField(bool show, QLineEdit* edit, std::int32_t& value, std::int32_t min,
+                       std::int32_t max, bool& ok);
+    void SelectPlayerOfPosition();
+    void ResizeFonts();
+};
+
+extern TMainForm* MainForm;
+extern std::int32_t HorizontalPosition;
+extern std::int32_t VerticalPosition;
+
+// The value of a size field's text: its digits as a number, or 0 (outside every range) for
+// empty text, anything but digits, and numbers too large for 32 bits.
+std::int32_t FieldValue(const QString& text);
+
+// The board of a geometry item with the fields' values; nullptr for an item whose
+// geometry this build does not have.
+std::unique_ptr<TBoard> NewBoardOfKind(int Kind, std::int32_t Width, std::int32_t Height,
+                                       std::int32_t Size, std::int32_t Cut);

@@ -1,0 +1,205 @@
+#include "window/UQtCanvas.h"
+
+#include <QPolygon>
+
+#include <vector>
+
+namespace {
+// 96 pixels per inch, so that a font's points convert to pixels as on the desktop.
+constexpr int DotsPerMeter = 3780;
+
+QString FromUtf8(const std::string& Text) {
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+} // namespace
+
+QFont ArialFont(int PointSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(PointSize > 0 ? PointSize : 1);
+    return font;
+}
+
+TQtBitmap::TQtBitmap(QImage Picture, bool Transparent)
+    : Picture(std::move(Picture)), IsTransparent(Transparent) {
+    PrepareDrawable();
+}
+
+bool TQtBitmap::LoadFromFile(const std::filesystem::path& FileName, bool MakeTransparent) {
+    QImage loaded;
+    if (!loaded.load(QString::fromStdString(FileName.string()), "BMP") || loaded.isNull()) {
+        *this = TQtBitmap();
+        return false;
+    }
+    *this = TQtBitmap(std::move(loaded), MakeTransparent);
+    return true;
+}
+
+void TQtBitmap::PrepareDrawable() {
+    ScaledPicture = QImage();
+    if (Picture.isNull()) {
+        Drawable = QImage();
+        return;
+    }
+    Drawable = Picture.convertToFormat(QImage::Format_ARGB32);
+    if (!IsTransparent)
+        return;
+    const QRgb key = Drawable.pixel(0, Drawable.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < Drawable.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(Drawable.scanLine(y));
+        for (int x = 0; x < Drawable.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+    }
+}
+
+const QImage& TQtBitmap::Scaled(int W, int H) const {
+    if (ScaledPicture.isNull() || ScaledPicture.width() != W || ScaledPicture.height() != H)
+        ScaledPicture = Drawable.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return ScaledPicture;
+}
+
+TQtCanvas::~TQtCanvas() {
+    End();
+}
+
+void TQtCanvas::End() {
+    Painter.reset();
+}
+
+QPainter& TQtCanvas::Paint() {
+    if (!Painter) {
+        Painter.emplace(&Surface);
+        Painter->setRenderHint(QPainter::Antialiasing, true);
+        Painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    return *Painter;
+}
+
+QColor TQtCanvas::ToQColor(TColor Color) const {
+    if (Color == clBtnFace)
+        return ButtonFace;
+    return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
+                  static_cast<int>((Color >> 16) & 0xFF));
+}
+
+void TQtCanvas::SetPenAndBrush(QPainter& P, bool Fill) {
+    QPen pen(ToQColor(Pen.Color));
+    pen.setWidth(Pen.Width > 0 ? Pen.Width : 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::SquareCap);
+    P.setPen(pen);
+    if (!Fill || Brush.Style == TBrushStyle::Clear)
+        P.setBrush(Qt::NoBrush);
+    else if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+             pattern != nullptr && !pattern->Image().isNull())
+        P.setBrush(QBrush(pattern->Image()));
+    else
+        P.setBrush(ToQColor(Brush.Color));
+}
+
+void TQtCanvas::FillRect(const TBox& Box) {
+    if (Brush.Style == TBrushStyle::Clear || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
+        return;
+    QPainter& p = Paint();
+    const QRect area(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
+    if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+        pattern != nullptr && !pattern->Image().isNull())
+        p.fillRect(area, QBrush(pattern->Image()));
+    else
+        p.fillRect(area, ToQColor(Brush.Color));
+}
+
+// Shapes are stroked inside their pixel boxes: a line of odd width sits on pixel centres,
+// so antialiasing smooths curves without blurring straight lines.
+void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    QPainter& p = Paint();
+    SetPenAndBrush(p, true);
+    const double w = Pen.Width > 0 ? Pen.Width : 1;
+    p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> Points) {
+    if (Points.empty())
+        return;
+    QPainter& p = Paint();
+    SetPenAndBrush(p, true);
+    const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
+    std::vector<QPointF> corners;
+    corners.reserve(Points.size());
+    for (const TPoint& point : Points)
+        corners.emplace_back(point.X + shift, point.Y + shift);
+    p.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+}
+
+void TQtCanvas::MoveTo(int X, int Y) {
+    PenPosition = TPoint{X, Y};
+}
+
+void TQtCanvas::LineTo(int X, int Y) {
+    QPainter& p = Paint();
+    SetPenAndBrush(p, false);
+    const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
+    p.drawLine(QPointF(PenPosition.X + shift, PenPosition.Y + shift),
+               QPointF(X + shift, Y + shift));
+    PenPosition = TPoint{X, Y};
+}
+
+void TQtCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
+    const auto* picture = dynamic_cast<const TQtBitmap*>(&Picture);
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    if (picture == nullptr || picture->Image().isNull() || w <= 0 || h <= 0)
+        return;
+    Paint().drawImage(Box.Left, Box.Top, picture->Scaled(w, h));
+}
+
+const QFontMetrics& TQtCanvas::FontMetrics() {
+    if (!Metrics || MetricsSize != Font.Size) {
+        MetricsSize = Font.Size;
+        MetricsFont = ArialFont(Font.Size);
+        Metrics.emplace(*MetricsFont, &Surface);
+    }
+    return *Metrics;
+}
+
+int TQtCanvas::TextWidth(const std::string& Text) {
+    return FontMetrics().horizontalAdvance(FromUtf8(Text));
+}
+
+int TQtCanvas::TextHeight(const std::string&) {
+    return FontMetrics().height();
+}
+
+void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
+    const QString text = FromUtf8(Text);
+    const QFontMetrics& metrics = FontMetrics();
+    QPainter& p = Paint();
+    if (Brush.Style == TBrushStyle::Solid)
+        p.fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
+                   ToQColor(Brush.Color));
+    p.setFont(*MetricsFont);
+    p.setPen(ToQColor(Font.Color));
+    p.drawText(QPoint(X, Y + metrics.ascent()), text);
+}
+
+TQtImage::TQtImage(int Width, int Height) {
+    Resize(Width, Height);
+}
+
+const QImage& TQtImage::Picture() {
+    Painter.End();
+    return Surface;
+}
+
+void TQtImage::Resize(int Width, int Height) {
+    Width = std::max(Width, 1);
+    Height = std::max(Height, 1);
+    if (Surface.width() == Width && Surface.height() == Height)
+        return;
+    Painter.End();
+    Surface = QImage(Width, Height, QImage::Format_RGB32);
+    Surface.setDotsPerMeterX(DotsPerMeter);
+    Surface.setDotsPerMeterY(DotsPerMeter);
+    Surface.fill(Painter.ButtonFace);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The drawing layer on Qt: pictures loaded from BMP files, and a canvas that paints on a
+// QImage through QPainter with the state the board code sets.
+
+#include "platform/Canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+// A picture for StretchDraw. A transparent one is drawn without the pixels that have the
+// colour of its bottom-left pixel.
+class TQtBitmap : public TBitmap {
+public:
+    TQtBitmap() = default;
+    explicit TQtBitmap(QImage Picture, bool Transparent = false);
+
+    int Width() const override { return Picture.width(); }
+    int Height() const override { return Picture.height(); }
+    bool Transparent() const { return IsTransparent; }
+    const QImage& Image() const { return Picture; }
+    // The picture as drawn into a box of this size; kept until another size is asked for,
+    // since a redraw draws every stone at one size.
+    const QImage& Scaled(int W, int H) const;
+
+    // Loads a BMP file; false when it cannot be read as a picture (the bitmap stays empty).
+    bool LoadFromFile(const std::filesystem::path& FileName, bool MakeTransparent);
+
+private:
+    QImage Picture;
+    QImage Drawable; // ARGB, the key colour cleared when transparent
+    bool IsTransparent = false;
+    mutable QImage ScaledPicture;
+    void PrepareDrawable();
+};
+
+// Paints on a QImage owned by someone else. Keeps one QPainter open between calls and
+// closes it in End(), before the image is shown or resized.
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QImage& Surface) : Surface(Surface) {}
+    ~TQtCanvas() override;
+
+    // The colour clBtnFace stands for: the window's button face.
+    QColor ButtonFace = QColor(0xEF, 0xEF, 0xEF);
+
+    void FillRect(const TBox& Box) override;
+    void Ellipse(int X1, int Y1, int X2, int Y2) override;
+    void Polygon(std::span<const TPoint> Points) override;
+    void MoveTo(int X, int Y) override;
+    void LineTo(int X, int Y) override;
+    void StretchDraw(const TBox& Box, const TBitmap& Picture) override;
+    int TextWidth(const std::string& Text) override;
+    int TextHeight(const std::string& Text) override;
+    void TextOut(int X, int Y, const std::string& Text) override;
+
+    void End();
+    QColor ToQColor(TColor Color) const;
+
+private:
+    QImage& Surface;
+    std::optional<QPainter> Painter;
+    TPoint PenPosition;
+    int MetricsSize = 0;
+    std::optional<QFont> MetricsFont;
+    std::optional<QFontMetrics> Metrics;
+
+    QPainter& Paint();
+    void SetPenAndBrush(QPainter& P, bool Fill);
+    const QFontMetrics& FontMetrics();
+};
+
+// A board image of a given size with its own surface.
+class TQtImage : public TImage {
+public:
+    TQtImage(int Width, int Height);
+    int Width() const override { return Surface.width(); }
+    int Height() const override { return Surface.height(); }
+    TCanvas& Canvas() override { return Painter; }
+    // The picture drawn so far; closes the painter.
+    const QImage& Picture();
+    // A new, uncleared surface of this size; does nothing when the size is unchanged.
+    void Resize(int Width, int Height);
+    void SetButtonFace(const QColor& Colour) { Painter.ButtonFace = Colour; }
+
+private:
+    QImage Surface;
+    TQtCanvas Painter{Surface};
+};
+
+// A font of Arial's metrics at a size in points.
+QFont ArialFont(int PointSize);
