@@ -229,11 +229,11 @@ private:
 
 TBoardShape ReadShape(TByteReader& Reader, int Kinds) {
     TBoardShape shape;
-    shape.Kind = static_cast<TKind>(Reader.Byte() % Kinds);
+    shape.Kind = static_cast<TGeometry>(Reader.Byte() % Kinds);
     shape.Width = ReadSide(Reader, 2, 100);
     shape.Height = ReadSide(Reader, 2, 100);
     shape.Size = ReadSide(Reader, 2, 40);
-    if (shape.Kind == TKind::Octagon && shape.Width < 3)
+    if (shape.Kind == TGeometry::Octagon && shape.Width < 3)
         shape.Width = 3; // no cut fits a narrower octagon
     shape.Cut = 1 + Reader.Byte() % std::max(1, (shape.Width - 1) / 2);
     return shape;
@@ -242,34 +242,34 @@ TBoardShape ReadShape(TByteReader& Reader, int Kinds) {
 std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape) {
     std::unique_ptr<TBoard> board;
     switch (Shape.Kind) {
-    case TKind::Normal:
+    case TGeometry::Normal:
         board = NewBoard<TSquare>(Shape.Width, Shape.Height);
         break;
-    case TKind::Cylinder:
+    case TGeometry::Cylinder:
         board = NewBoard<TCylinder>(Shape.Width, Shape.Height);
         break;
-    case TKind::Torus:
+    case TGeometry::Torus:
         board = NewBoard<TTorus>(Shape.Width, Shape.Height);
         break;
-    case TKind::Moebius:
+    case TGeometry::Moebius:
         board = NewBoard<TMoebius>(Shape.Width, Shape.Height);
         break;
-    case TKind::Klein:
+    case TGeometry::Klein:
         board = NewBoard<TKlein>(Shape.Width, Shape.Height);
         break;
-    case TKind::Diamond:
+    case TGeometry::Diamond:
         board = NewBoard<TDiamond>(Shape.Width);
         break;
-    case TKind::Octagon:
+    case TGeometry::Octagon:
         board = NewBoard<TOctagon>(Shape.Width, Shape.Cut);
         break;
-    case TKind::FaceCube:
+    case TGeometry::FaceCube:
         board = NewBoard<TFaceCube>(Shape.Size);
         break;
-    case TKind::EdgeCube:
+    case TGeometry::EdgeCube:
         board = NewBoard<TEdgeCube>(Shape.Size);
         break;
-    case TKind::Sphere:
+    case TGeometry::Sphere:
         board = NewBoard<TRIDDH>();
         break;
     }
@@ -278,7 +278,7 @@ std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape) {
 }
 
 std::string ShapeName(const TBoardShape& Shape) {
-    static constexpr std::array<const char*, KindCount> names{
+    static constexpr std::array<const char*, GeometryCount> names{
         "Normal",  "Cylinder", "Torus",     "Moebius",   "Klein",
         "Diamond", "Octagon",  "Face Cube", "Edge Cube", "Sphere"};
     return std::string(names[static_cast<std::size_t>(Shape.Kind)]) + " " +

@@ -27,7 +27,7 @@ private:
 };
 
 // The geometries of the window's geometry choice, in its order.
-enum class TKind : std::uint8_t {
+enum class TGeometry : std::uint8_t {
     Normal,
     Cylinder,
     Torus,
@@ -39,17 +39,17 @@ enum class TKind : std::uint8_t {
     EdgeCube,
     Sphere
 };
-constexpr int KindCount = 10;
-constexpr int RectangularKinds = 5; // Normal to Klein
+constexpr int GeometryCount = 10;
+constexpr int RectangularGeometries = 5; // Normal to Klein
 
 struct TBoardShape {
-    TKind Kind = TKind::Normal;
+    TGeometry Kind = TGeometry::Normal;
     std::int32_t Width = 19, Height = 19, Cut = 1, Size = 6;
 };
 
 // A shape the window would accept, read from the bytes: mostly small boards, now and then
 // one of the largest.
-TBoardShape ReadShape(TByteReader& Reader, int Kinds = KindCount);
+TBoardShape ReadShape(TByteReader& Reader, int Kinds = GeometryCount);
 // The board of that shape, built and with a new game started, Black to move.
 std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape);
 std::string ShapeName(const TBoardShape& Shape);
