@@ -1,0 +1,45 @@
+#pragma once
+// A desktop for the long window tests: messages are counted, file dialogs answer from a
+// queue, pictures come from the folders a test names.
+
+#include "platform/Bitmaps.h"
+#include "window/UDesktop.h"
+#include "window/UGlobal.h"
+
+#include <QStringList>
+
+#include <deque>
+
+class TQuietDesktop : public TDesktop {
+public:
+    QStringList Messages;
+    std::deque<std::optional<QString>> FileAnswers;
+    std::vector<std::filesystem::path> Folders;
+    int Terminations = 0;
+
+    void ShowMessage(QWidget*, const QString& Text) override { Messages << Text; }
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialog&) override { return Next(); }
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialog&) override { return Next(); }
+    QSize ScreenSize() const override { return {1280, 1024}; }
+    int DesktopHeight() const override { return 1024; }
+    std::vector<std::filesystem::path> PictureFolders() const override { return Folders; }
+    void Terminate() override { ++Terminations; }
+
+private:
+    std::optional<QString> Next() {
+        if (FileAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer;
+        answer.swap(FileAnswers.front());
+        FileAnswers.pop_front();
+        return answer;
+    }
+};
+
+// Every test starts with no boards and no pictures, as the program does.
+inline void ForgetGlobals() {
+    Board.reset();
+    PreviousBoard.reset();
+    for (auto& picture : Bitmaps)
+        picture.reset();
+}
