@@ -1,23 +1,28 @@
 #pragma once
-// A desktop for the long window tests: messages are counted, file dialogs answer from a
-// queue, pictures come from the folders a test names.
+// A desktop for the long window tests: messages are counted (only the last is kept, so that
+// memory stays flat), file dialogs answer from a queue, pictures come from the folders a test
+// names.
 
 #include "platform/Bitmaps.h"
 #include "window/UDesktop.h"
 #include "window/UGlobal.h"
 
-#include <QStringList>
+#include <QString>
 
 #include <deque>
 
 class TQuietDesktop : public TDesktop {
 public:
-    QStringList Messages;
+    std::int64_t MessageCount = 0;
+    QString LastMessage;
     std::deque<std::optional<QString>> FileAnswers;
     std::vector<std::filesystem::path> Folders;
     int Terminations = 0;
 
-    void ShowMessage(QWidget*, const QString& Text) override { Messages << Text; }
+    void ShowMessage(QWidget*, const QString& Text) override {
+        ++MessageCount;
+        LastMessage = Text;
+    }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialog&) override { return Next(); }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialog&) override { return Next(); }
     QSize ScreenSize() const override { return {1280, 1024}; }
