@@ -40,9 +40,12 @@ std::int32_t ReadSide(TByteReader& Reader, std::int32_t Low, std::int32_t High) 
     return Low + (b & 0x7F) % std::min(12, High - Low + 1);
 }
 
-// An image size: the degenerate ones, small, window-sized or very large.
+// An image size: the degenerate ones, small, window-sized, very large, or negative (as the
+// window's image becomes in a very small window).
 std::array<std::int32_t, 2> ReadImageSize(TByteReader& Reader) {
-    switch (Reader.Byte() % 6) {
+    switch (Reader.Byte() % 7) {
+    case 6:
+        return {Reader.Range(-300, 0), Reader.Range(-300, 2000)};
     case 0:
         return {0, 0};
     case 1:

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -160,4 +161,32 @@ TEST(BadSizeTexts, NoBoardFromABadTextAndTheGameStays) {
     EXPECT_EQ(desktop.MessageCount, 0);
     std::cout << "bad size texts tried: " << tried << "\n";
     form.ExitButton->click();
+}
+
+// The plain reading: every character a digit "0" to "9", and the number fits 32 bits.
+static std::int32_t PlainFieldValue(const QString& Text) {
+    std::int64_t value = 0;
+    for (qsizetype k = 0; k < Text.size(); ++k) {
+        const char16_t c = Text[k].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+        if (value > 2147483647)
+            return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+TEST(BadSizeTexts, RandomTextsReadAsThePlainReadingSays) {
+    std::mt19937 random(19);
+    const char16_t alphabet[] = {u'0', u'1',      u'5',      u'9',      u' ',  u'+', u'-',
+                                 u'a', u'\u0663', u'\uff15', u'\u200b', u'\t', u'/', u':'};
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random() % 14);
+        const bool digitsOnly = random() % 2 == 0;
+        for (int k = 0; k < length; ++k)
+            text += QChar(digitsOnly ? alphabet[random() % 4] : alphabet[random() % 14]);
+        ASSERT_EQ(FieldValue(text), PlainFieldValue(text)) << text.toStdString();
+    }
 }
