@@ -113,17 +113,36 @@ void TSphere::DrawBackground(TImage& Image) {
 }
 
 void TSphere::DrawLines(TImage& Image) {
+    Polar.resize(static_cast<std::size_t>(std::max(PointCount, 0)));
+    for (std::int32_t i = 0; i < PointCount; ++i)
+        Polar[static_cast<std::size_t>(i)] = PolarOf(Image, i);
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
         for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
             const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
             if (n > i)
-                DrawLink(Image, i, n);
+                DrawCurve(Image, i, n, Polar[static_cast<std::size_t>(i)],
+                          Polar[static_cast<std::size_t>(n)]);
         }
     }
 }
 
 void TSphere::DrawLink(TImage& Image, std::int32_t A, std::int32_t B) {
+    DrawCurve(Image, A, B, PolarOf(Image, A), PolarOf(Image, B));
+}
+
+TSphere::TPolar TSphere::PolarOf(const TImage& Image, std::int32_t P) const {
+    const TBoardPoint& p = Points[static_cast<std::size_t>(P)];
+    TPolar polar;
+    polar.X = p.ScreenX - Image.Width() * 0.5;
+    polar.Y = p.ScreenY - Image.Height() * 0.5;
+    polar.Radius = std::sqrt(polar.X * polar.X + polar.Y * polar.Y);
+    polar.Angle = std::atan2(polar.Y, polar.X);
+    return polar;
+}
+
+void TSphere::DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPolar& From,
+                        const TPolar& To) {
     TCanvas& canvas = Image.Canvas();
     canvas.Pen.Color = clBlack;
     canvas.Pen.Width = LineWidth();
@@ -135,29 +154,31 @@ void TSphere::DrawLink(TImage& Image, std::int32_t A, std::int32_t B) {
     const std::int32_t segments = 1000 - static_cast<std::int32_t>(std::trunc(1000 - d / 5));
 
     const double width = Image.Width(), height = Image.Height();
-    const double ax = a.ScreenX - width * 0.5, ay = a.ScreenY - height * 0.5;
-    const double bx = b.ScreenX - width * 0.5, by = b.ScreenY - height * 0.5;
-    const double rA = std::sqrt(ax * ax + ay * ay), rB = std::sqrt(bx * bx + by * by);
-    const double thetaA = std::atan2(ay, ax), thetaB = std::atan2(by, bx);
     // The spiral takes the short way round the centre.
-    double turn = thetaB - thetaA;
+    double turn = To.Angle - From.Angle;
     if (turn > std::numbers::pi)
         turn -= 2 * std::numbers::pi;
     if (turn < -std::numbers::pi)
         turn += 2 * std::numbers::pi;
     // Near the rim the link follows the circle, near the centre the chord. An end on the exact
     // centre has no direction; the weight's limit there is 0, the plain chord.
-    const double k =
-        rA == 0 || rB == 0 ? 0 : 1000 / (1000 + Fourth(width / rA) + Fourth(height / rB));
+    const double k = From.Radius == 0 || To.Radius == 0
+                         ? 0
+                         : 1000 / (1000 + Fourth(width / From.Radius) + Fourth(height / To.Radius));
 
     canvas.MoveTo(a.ScreenX, a.ScreenY);
-    // Both ends on one pixel: nothing to draw beyond the move.
-    for (std::int32_t s = 0; s <= segments && segments > 0; ++s) {
+    if (segments <= 0) // both ends on one pixel: nothing to draw beyond the move
+        return;
+    // At both ends the blend is the end itself, off by far less than the half pixel rounding
+    // could turn; so the end pixels are taken as they are.
+    canvas.LineTo(a.ScreenX, a.ScreenY);
+    for (std::int32_t s = 1; s < segments; ++s) {
         const double t = static_cast<double>(s) / segments;
-        const double rho = rA + (rB - rA) * t;
-        const double phi = thetaA + turn * t;
-        const double lx = ax + (bx - ax) * t, ly = ay + (by - ay) * t;
+        const double rho = From.Radius + (To.Radius - From.Radius) * t;
+        const double phi = From.Angle + turn * t;
+        const double lx = From.X + (To.X - From.X) * t, ly = From.Y + (To.Y - From.Y) * t;
         canvas.LineTo(Round(k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5),
                       Round(k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5));
     }
+    canvas.LineTo(b.ScreenX, b.ScreenY);
 }

@@ -37,6 +37,18 @@ public:
     // One link as a blend of a spiral about the image centre and the straight chord, in
     // about one segment per 5 pixels; black, LineWidth wide.
     void DrawLink(TImage& Image, std::int32_t A, std::int32_t B);
+
+private:
+    // A pixel position measured from the exact image centre.
+    struct TPolar {
+        double X = 0, Y = 0, Radius = 0, Angle = 0;
+    };
+    TPolar PolarOf(const TImage& Image, std::int32_t P) const;
+    void DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPolar& From,
+                   const TPolar& To);
+
+    // Each point's polar position during DrawLines, worked out once for its four links.
+    std::vector<TPolar> Polar;
 };
 
 // The pairs (i, j), i < j < PointCount, whose Distance3D is strictly below Limit, in the

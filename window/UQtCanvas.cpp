@@ -11,6 +11,16 @@ constexpr int DotsPerMeter = 3780;
 QString FromUtf8(const std::string& Text) {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
+// Straight lattice lines need no smoothing, and the raster draws them far faster without.
+bool AxisAligned(std::span<const TPoint> Points) {
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+        const TPoint& a = Points[i];
+        const TPoint& b = Points[(i + 1) % Points.size()];
+        if (a.X != b.X && a.Y != b.Y)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QFont ArialFont(int PointSize) {
@@ -39,9 +49,11 @@ void TQtBitmap::PrepareDrawable() {
     ScaledPicture = QImage();
     if (Picture.isNull()) {
         Drawable = QImage();
+        Tile = QBrush();
         return;
     }
     Drawable = Picture.convertToFormat(QImage::Format_ARGB32);
+    Tile = QBrush(Picture);
     if (!IsTransparent)
         return;
     const QRgb key = Drawable.pixel(0, Drawable.height() - 1) | 0xFF000000u;
@@ -65,6 +77,7 @@ TQtCanvas::~TQtCanvas() {
 }
 
 void TQtCanvas::End() {
+    Flush();
     Painter.reset();
 }
 
@@ -72,6 +85,7 @@ QPainter& TQtCanvas::Paint() {
     if (!Painter) {
         Painter.emplace(&Surface);
         Painter->setRenderHint(QPainter::Antialiasing, true);
+        AppliedSmooth = true;
         Painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     }
     return *Painter;
@@ -84,29 +98,68 @@ QColor TQtCanvas::ToQColor(TColor Color) const {
                   static_cast<int>((Color >> 16) & 0xFF));
 }
 
-void TQtCanvas::SetPenAndBrush(QPainter& P, bool Fill) {
-    QPen pen(ToQColor(Pen.Color));
-    pen.setWidth(Pen.Width > 0 ? Pen.Width : 1);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setCapStyle(Qt::SquareCap);
-    P.setPen(pen);
+// The painter's state changes only when the board code changed the canvas's: a grid sets
+// one pen for thousands of cells.
+void TQtCanvas::SetPenAndBrush(QPainter& P, bool Fill, bool Smooth) {
+    SetPen(P, Pen);
+    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
     if (!Fill || Brush.Style == TBrushStyle::Clear)
         P.setBrush(Qt::NoBrush);
-    else if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
-             pattern != nullptr && !pattern->Image().isNull())
-        P.setBrush(QBrush(pattern->Image()));
+    else if (pattern != nullptr && !pattern->Image().isNull())
+        P.setBrush(pattern->Pattern());
     else
         P.setBrush(ToQColor(Brush.Color));
+    if (Smooth != AppliedSmooth) {
+        P.setRenderHint(QPainter::Antialiasing, Smooth);
+        AppliedSmooth = Smooth;
+    }
+}
+
+void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
+    if (!AppliedPen || *AppliedPen != Wanted) {
+        QPen pen(ToQColor(Wanted.Color));
+        pen.setWidth(Wanted.Width > 0 ? Wanted.Width : 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setCapStyle(Qt::SquareCap);
+        P.setPen(pen);
+        AppliedPen = Wanted;
+    }
+}
+
+// Outlines and lines wait here and go to the painter together, which is many times faster
+// than one call each; anything else drawn first sends them.
+void TQtCanvas::AddLine(TPoint From, TPoint To) {
+    const bool smooth = From.X != To.X && From.Y != To.Y;
+    if (!PendingLines.empty() && (PendingPen != Pen || PendingSmooth != smooth))
+        Flush();
+    PendingPen = Pen;
+    PendingSmooth = smooth;
+    const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
+    PendingLines.emplace_back(From.X + shift, From.Y + shift, To.X + shift, To.Y + shift);
+}
+
+void TQtCanvas::Flush() {
+    if (PendingLines.empty() || !Painter)
+        return;
+    QPainter& p = *Painter;
+    SetPen(p, PendingPen);
+    if (PendingSmooth != AppliedSmooth) {
+        p.setRenderHint(QPainter::Antialiasing, PendingSmooth);
+        AppliedSmooth = PendingSmooth;
+    }
+    p.drawLines(PendingLines.data(), static_cast<int>(PendingLines.size()));
+    PendingLines.clear();
 }
 
 void TQtCanvas::FillRect(const TBox& Box) {
+    Flush();
     if (Brush.Style == TBrushStyle::Clear || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
         return;
     QPainter& p = Paint();
     const QRect area(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
     if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
         pattern != nullptr && !pattern->Image().isNull())
-        p.fillRect(area, QBrush(pattern->Image()));
+        p.fillRect(area, pattern->Pattern());
     else
         p.fillRect(area, ToQColor(Brush.Color));
 }
@@ -115,7 +168,8 @@ void TQtCanvas::FillRect(const TBox& Box) {
 // so antialiasing smooths curves without blurring straight lines.
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Paint();
-    SetPenAndBrush(p, true);
+    Flush();
+    SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;
     p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
 }
@@ -124,13 +178,18 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     if (Points.empty())
         return;
     QPainter& p = Paint();
-    SetPenAndBrush(p, true);
+    if (Brush.Style == TBrushStyle::Clear) {
+        for (std::size_t i = 0; i < Points.size(); ++i)
+            AddLine(Points[i], Points[(i + 1) % Points.size()]);
+        return;
+    }
+    Flush();
+    SetPenAndBrush(p, true, !AxisAligned(Points));
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
-    std::vector<QPointF> corners;
-    corners.reserve(Points.size());
+    Corners.clear();
     for (const TPoint& point : Points)
-        corners.emplace_back(point.X + shift, point.Y + shift);
-    p.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+        Corners.emplace_back(point.X + shift, point.Y + shift);
+    p.drawPolygon(Corners.data(), static_cast<int>(Corners.size()));
 }
 
 void TQtCanvas::MoveTo(int X, int Y) {
@@ -138,11 +197,8 @@ void TQtCanvas::MoveTo(int X, int Y) {
 }
 
 void TQtCanvas::LineTo(int X, int Y) {
-    QPainter& p = Paint();
-    SetPenAndBrush(p, false);
-    const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
-    p.drawLine(QPointF(PenPosition.X + shift, PenPosition.Y + shift),
-               QPointF(X + shift, Y + shift));
+    Paint();
+    AddLine(PenPosition, TPoint{X, Y});
     PenPosition = TPoint{X, Y};
 }
 
@@ -151,7 +207,9 @@ void TQtCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     if (picture == nullptr || picture->Image().isNull() || w <= 0 || h <= 0)
         return;
-    Paint().drawImage(Box.Left, Box.Top, picture->Scaled(w, h));
+    QPainter& p = Paint();
+    Flush();
+    p.drawImage(Box.Left, Box.Top, picture->Scaled(w, h));
 }
 
 const QFontMetrics& TQtCanvas::FontMetrics() {
@@ -175,11 +233,13 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
     const QString text = FromUtf8(Text);
     const QFontMetrics& metrics = FontMetrics();
     QPainter& p = Paint();
+    Flush();
     if (Brush.Style == TBrushStyle::Solid)
         p.fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
                    ToQColor(Brush.Color));
     p.setFont(*MetricsFont);
     p.setPen(ToQColor(Font.Color));
+    AppliedPen.reset();
     p.drawText(QPoint(X, Y + metrics.ascent()), text);
 }
 

@@ -4,15 +4,18 @@
 
 #include "platform/Canvas.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A picture for StretchDraw. A transparent one is drawn without the pixels that have the
 // colour of its bottom-left pixel.
@@ -25,6 +28,8 @@ public:
     int Height() const override { return Picture.height(); }
     bool Transparent() const { return IsTransparent; }
     const QImage& Image() const { return Picture; }
+    // The picture as a repeating fill.
+    const QBrush& Pattern() const { return Tile; }
     // The picture as drawn into a box of this size; kept until another size is asked for,
     // since a redraw draws every stone at one size.
     const QImage& Scaled(int W, int H) const;
@@ -35,6 +40,7 @@ public:
 private:
     QImage Picture;
     QImage Drawable; // ARGB, the key colour cleared when transparent
+    QBrush Tile;
     bool IsTransparent = false;
     mutable QImage ScaledPicture;
     void PrepareDrawable();
@@ -72,7 +78,16 @@ private:
     std::optional<QFontMetrics> Metrics;
 
     QPainter& Paint();
-    void SetPenAndBrush(QPainter& P, bool Fill);
+    std::optional<TPen> AppliedPen;
+    bool AppliedSmooth = false;
+    std::vector<QLineF> PendingLines;
+    TPen PendingPen;
+    bool PendingSmooth = false;
+    std::vector<QPointF> Corners;
+    void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
+    void SetPen(QPainter& P, const TPen& Wanted);
+    void AddLine(TPoint From, TPoint To);
+    void Flush();
     const QFontMetrics& FontMetrics();
 };
 

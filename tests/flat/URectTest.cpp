@@ -227,3 +227,18 @@ TEST(URect, TwoByTwoDrawsOneCell) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(URect, BoardRectFollowsTheScaleThatLayoutSettlesOn) {
+    TBitmapSlot texture(BoardTexture, std::make_unique<TFakeBitmap>(64, 64));
+    auto board = NewBoard<TSquare>(9, 9);
+    board->NewGame(TStone::Black);
+    TRecordingImage image(720, 720);
+    board->Draw(image, false, true, false);
+    ASSERT_NE(board->Scale, 360); // shrunk so that stones draw the pictures at their own size
+    EXPECT_EQ(board->BoardRect.Right, 360 + Round(board->Scale * 10 / 11));
+    EXPECT_EQ(board->BoardRect.Top, 360 - Round(board->Scale * 10 / 11));
+}
+
+} // namespace

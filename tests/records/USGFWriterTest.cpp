@@ -73,6 +73,12 @@ TEST(GameText, CapturedStonesAreWrittenAndKillRemovalsAreNot) {
     EXPECT_EQ(MoveLines(text),
               ";\r\nBlack[ba];\r\nWhite[aa];\r\nBlack[ee];\r\nWhite[ca];\r\nBlack[dd];\r\n"
               "White[bb];\r\nBlack[cc])\r\n");
+
+    auto loaded = StartedSquare(5, 5);
+    ReadGame(*loaded, text);
+    EXPECT_EQ(Diagram(*loaded),
+              (std::vector<std::string>{"O.O..", ".O...", "..X..", "...X.", "....X"}));
+    EXPECT_EQ(loaded->Position().Captives[TStone::Black], 1);
 }
 
 TEST(GameText, ColumnsPastZAreSingleBytes) {

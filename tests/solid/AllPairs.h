@@ -29,3 +29,8 @@ public:
     using TEdgeCube::TEdgeCube;
     void Build() override;
 };
+
+// The vertices of one link curve worked out step by step for every s = 0..N, as the
+// pixels its LineTo calls go to.
+std::vector<TPoint> PlainLinkCurve(const TBoard& Board, int Width, int Height, std::int32_t A,
+                                   std::int32_t B);

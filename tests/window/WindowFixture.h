@@ -92,6 +92,14 @@ protected:
         Edit->selectAll();
         QTest::keyClicks(Edit, Text);
     }
+    // Gives the window this outer size, frame included, and lays it out.
+    void ResizeOuter(int Width, int Height) {
+        Form->setWindowState(Qt::WindowNoState);
+        const QSize frame = Form->frameGeometry().size() - Form->size();
+        Form->resize(Width - frame.width(), Height - frame.height());
+        ASSERT_EQ(Form->frameGeometry().size(), QSize(Width, Height));
+        Form->FormResize();
+    }
     void ChooseKind(int Kind) { Form->KindGroup->Item(Kind)->click(); }
     bool Shown(QWidget* Control) const { return Control->isVisibleTo(Form.get()); }
 };
