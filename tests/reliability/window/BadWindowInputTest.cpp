@@ -1,0 +1,192 @@
+// Picture files that are damaged and size texts that are not numbers: the window goes on
+// without the pictures, builds no board from a bad text, and keeps the game it has.
+#include "reliability/window/QuietDesktop.h"
+#include "support/Invariants.h"
+#include "window/UMain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A 2 x 2 BMP of 24-bit pixels, the declared size given.
+std::string Bmp(std::int32_t Width, std::int32_t Height) {
+    std::string b = "BM";
+    const auto put32 = [&](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b += static_cast<char>(v >> (8 * k));
+    };
+    const auto put16 = [&](std::uint16_t v) {
+        b += static_cast<char>(v);
+        b += static_cast<char>(v >> 8);
+    };
+    put32(70);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(static_cast<std::uint32_t>(Width));
+    put32(static_cast<std::uint32_t>(Height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(16);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    b += std::string(16, '\x40');
+    return b;
+}
+
+void Write(const fs::path& File, const std::string& Bytes) {
+    std::ofstream(File, std::ios::binary) << Bytes;
+}
+} // namespace
+
+TEST(BadPictures, DamagedPicturesCountAsMissing) {
+    const std::string good = Bmp(2, 2);
+    const struct {
+        std::string Name;
+        std::string Bytes;
+        bool Missing; // false: Qt may read what is there; either way the window goes on
+    } cases[] = {
+        {"empty", "", true},
+        {"not a BMP", "GIF89a this is not a bitmap at all", true},
+        {"truncated header", good.substr(0, 20), true},
+        {"truncated pixels", good.substr(0, 58), false},
+        {"huge declared size", Bmp(1000000, 1000000), true},
+        {"negative size", Bmp(-5, 0), true},
+    };
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltane-pictures-" + std::to_string(::getpid()));
+    int tried = 0;
+    for (const auto& c : cases) {
+        fs::create_directories(folder);
+        Write(folder / "board256.bmp", good);
+        Write(folder / "black256.bmp", c.Bytes);
+        Write(folder / "white256.bmp", good);
+        ForgetGlobals();
+        TQuietDesktop desktop;
+        desktop.Folders = {folder};
+        {
+            TMainForm form(desktop);
+            form.show();
+            if (c.Missing) {
+                EXPECT_FALSE(form.BitmapCheck->isChecked()) << c.Name;
+                EXPECT_FALSE(form.BitmapCheck->isVisible()) << c.Name;
+            }
+            ASSERT_TRUE(Board) << c.Name;
+            const TBoardPoint& p = Board->Points[60];
+            form.boardImageMouseUp(p.ScreenX, p.ScreenY, false);
+            EXPECT_EQ(Board->Current, 1) << c.Name;
+            EXPECT_EQ(CheckInvariants(*Board), "") << c.Name;
+        }
+        ForgetGlobals();
+        ++tried;
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    std::cout << "damaged pictures tried: " << tried << "\n";
+}
+
+TEST(BadSizeTexts, FieldValueReadsOnlyPlainDigits) {
+    const struct {
+        QString Text;
+        std::int32_t Value;
+    } cases[] = {
+        {"", 0},
+        {"19", 19},
+        {"007", 7},
+        {" 9", 0},
+        {"9 ", 0},
+        {"+9", 0},
+        {"-9", 0},
+        {"9\t", 0},
+        {QString::fromUtf8("\xd9\xa3"), 0},     // an Arabic-Indic three
+        {QString::fromUtf8("\xef\xbc\x95"), 0}, // a full-width five
+        {QString::fromUtf8("1\xe2\x80\x8b"
+                           "9"),
+         0}, // a zero-width space between digits
+        {"123456789012345678901234567890", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"0x10", 0},
+        {"1e2", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldValue(c.Text), c.Value) << c.Text.toStdString();
+}
+
+TEST(BadSizeTexts, NoBoardFromABadTextAndTheGameStays) {
+    const QString texts[] = {" 9",
+                             "+9",
+                             "-9",
+                             QString::fromUtf8("\xd9\xa3"),
+                             "123456789012345678901234567890",
+                             "2147483648",
+                             "1",
+                             "101",
+                             "",
+                             "abc"};
+    ForgetGlobals();
+    TQuietDesktop desktop;
+    TMainForm form(desktop);
+    form.show();
+    const auto playOne = [&] {
+        const TBoardPoint& p = Board->Points[40];
+        form.boardImageMouseUp(p.ScreenX, p.ScreenY, false);
+    };
+    playOne();
+    const TBoard* played = Board.get();
+    int tried = 0;
+    for (QLineEdit* edit : {form.WidthEdit, form.HeightEdit}) {
+        for (const QString& text : texts) {
+            edit->setText(text);
+            EXPECT_EQ(Board.get(), played) << text.toStdString();
+            EXPECT_EQ(Board->Current, 1) << text.toStdString();
+            EXPECT_EQ(CheckInvariants(*Board), "");
+            ++tried;
+        }
+        // A valid text builds a board again; a stone on it is the game the next texts keep.
+        edit->setText("19");
+        playOne();
+        played = Board.get();
+    }
+    EXPECT_EQ(desktop.MessageCount, 0);
+    std::cout << "bad size texts tried: " << tried << "\n";
+    form.ExitButton->click();
+}
+
+// The plain reading: every character a digit "0" to "9", and the number fits 32 bits.
+static std::int32_t PlainFieldValue(const QString& Text) {
+    std::int64_t value = 0;
+    for (qsizetype k = 0; k < Text.size(); ++k) {
+        const char16_t c = Text[k].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+        if (value > 2147483647)
+            return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+TEST(BadSizeTexts, RandomTextsReadAsThePlainReadingSays) {
+    std::mt19937 random(19);
+    const char16_t alphabet[] = {u'0', u'1',      u'5',      u'9',      u' ',  u'+', u'-',
+                                 u'a', u'\u0663', u'\uff15', u'\u200b', u'\t', u'/', u':'};
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random() % 14);
+        const bool digitsOnly = random() % 2 == 0;
+        for (int k = 0; k < length; ++k)
+            text += QChar(digitsOnly ? alphabet[random() % 4] : alphabet[random() % 14]);
+        ASSERT_EQ(FieldValue(text), PlainFieldValue(text)) << text.toStdString();
+    }
+}
