@@ -707,6 +707,7 @@ void TMainForm::ResizeFonts() {
 
 void TMainForm::ResizeBoard(std::int32_t left) {
     const int top = boardImage->y();
-    boardImage->setGeometry(left + 9, top, OuterWidth(*this) - left - 18,
-                            OuterHeight(*this) - top - 36);
+    // A window smaller than the column leaves no room for the board, never a negative one.
+    boardImage->setGeometry(left + 9, top, std::max(0, OuterWidth(*this) - left - 18),
+                            std::max(0, OuterHeight(*this) - top - 36));
 }

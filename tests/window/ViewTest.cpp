@@ -95,6 +95,18 @@ TEST_F(WindowTest, RepeatedResizeScalesFromDesignBounds) {
     EXPECT_EQ(Form->ExitButton->geometry(), QRect(10, 10, 147, 50));
 }
 
+TEST_F(WindowTest, TinyWindowLeavesTheBoardImageEmptyNotNegative) {
+    Form->show(); // a shown window places its children without clamping their sizes
+    for (auto [width, height] : {std::pair{20, 900}, std::pair{1259, 30}, std::pair{5, 5}}) {
+        ResizeOuter(width, height);
+        EXPECT_GE(Form->boardImage->width(), 0) << width << " x " << height;
+        EXPECT_GE(Form->boardImage->height(), 0) << width << " x " << height;
+        Form->boardImageMouseUp(0, 0, false);
+    }
+    ResizeOuter(1259, 1000);
+    EXPECT_EQ(Form->boardImage->geometry(), QRect(322, -8, 1259 - 313 - 18, 1000 + 8 - 36));
+}
+
 TEST_F(WindowTest, ResizeWithoutBoardClearsTheImage) {
     Board.reset();
     Form->FormResize();

@@ -254,9 +254,9 @@ TEST(Soak, RandomActionsThroughTheWindowKeepEverythingSound) {
 
     std::cout << "soak: " << actions << " actions in " << seconds << " s (" << soak.Rebuilds
               << " board changes, " << soak.Saves << " saves, " << soak.Loads << " loads, "
-              << desktop.MessageCount << " messages, " << soak.NegativeImages
-              << " resizes leaving the board image a negative size); memory " << before << " -> "
-              << after << " bytes\n";
+              << desktop.MessageCount << " messages); memory " << before << " -> " << after
+              << " bytes\n";
+    EXPECT_EQ(soak.NegativeImages, 0) << "resizes left the board image a negative size";
     EXPECT_EQ(desktop.Terminations, 2);
     // Qt keeps font and glyph caches of its own, emptied only by its event loop or at the
     // application's end (nothing is left then); they stay under 1 MB in 100000 actions. A
