@@ -2,6 +2,7 @@
 
 #include <QPolygon>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -127,21 +128,89 @@ void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
 }
 
 // Outlines and lines wait here and go to the painter together, which is many times faster
-// than one call each; anything else drawn first sends them.
+// than one call each; anything else drawn first sends them. All of them have one pen, so
+// the order among them does not change a pixel.
 void TQtCanvas::AddLine(TPoint From, TPoint To) {
-    const bool smooth = From.X != To.X && From.Y != To.Y;
-    if (!PendingLines.empty() && (PendingPen != Pen || PendingSmooth != smooth))
+    const bool pending = !PendingLines.empty() || !Across.empty() || !Down.empty();
+    if (pending && PendingPen != Pen)
         Flush();
     PendingPen = Pen;
+    if ((From.X == To.X) != (From.Y == To.Y)) {
+        AddStroke(From, To);
+        return;
+    }
+    const bool smooth = From.X != To.X && From.Y != To.Y;
+    if (!PendingLines.empty() && PendingSmooth != smooth)
+        Flush();
     PendingSmooth = smooth;
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
     PendingLines.emplace_back(From.X + shift, From.Y + shift, To.X + shift, To.Y + shift);
 }
 
+namespace {
+std::uint64_t StrokeKey(std::int32_t Fixed, std::int32_t Start) {
+    const auto biased = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+    };
+    return biased(Fixed) << 32 | biased(Start);
+}
+std::int32_t KeyPart(std::uint64_t Key, int Shift) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Key >> Shift) ^ 0x80000000u);
+}
+} // namespace
+
+// A straight line of width w without smoothing covers the pixels from w / 2 before its ends
+// to (w - 1) / 2 after them, across and along: the raster's square caps.
+void TQtCanvas::AddStroke(TPoint From, TPoint To) {
+    const int w = Pen.Width > 0 ? Pen.Width : 1;
+    const int before = w / 2, after = (w - 1) / 2;
+    if (From.Y == To.Y)
+        Across.push_back(
+            {StrokeKey(From.Y, std::min(From.X, To.X) - before), std::max(From.X, To.X) + after});
+    else
+        Down.push_back(
+            {StrokeKey(From.X, std::min(From.Y, To.Y) - before), std::max(From.Y, To.Y) + after});
+}
+
+void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal) {
+    if (Strokes.empty())
+        return;
+    const int w = PendingPen.Width > 0 ? PendingPen.Width : 1;
+    const int before = w / 2, after = (w - 1) / 2;
+    const QColor colour = ToQColor(PendingPen.Color);
+    std::sort(Strokes.begin(), Strokes.end(),
+              [](const TStroke& a, const TStroke& b) { return a.Key < b.Key; });
+    const auto fill = [&](std::int32_t Fixed, std::int32_t Start, std::int32_t End) {
+        if (Horizontal)
+            P.fillRect(QRect(QPoint(Start, Fixed - before), QPoint(End, Fixed + after)), colour);
+        else
+            P.fillRect(QRect(QPoint(Fixed - before, Start), QPoint(Fixed + after, End)), colour);
+    };
+    std::int32_t fixed = KeyPart(Strokes[0].Key, 32), start = KeyPart(Strokes[0].Key, 0),
+                 end = Strokes[0].End;
+    for (std::size_t i = 1; i < Strokes.size(); ++i) {
+        const std::int32_t f = KeyPart(Strokes[i].Key, 32), s = KeyPart(Strokes[i].Key, 0);
+        if (f == fixed && s <= end + 1) {
+            end = std::max(end, Strokes[i].End);
+            continue;
+        }
+        fill(fixed, start, end);
+        fixed = f;
+        start = s;
+        end = Strokes[i].End;
+    }
+    fill(fixed, start, end);
+    Strokes.clear();
+}
+
 void TQtCanvas::Flush() {
-    if (PendingLines.empty() || !Painter)
+    if (!Painter)
         return;
     QPainter& p = *Painter;
+    FillStrokes(p, Across, true);
+    FillStrokes(p, Down, false);
+    if (PendingLines.empty())
+        return;
     SetPen(p, PendingPen);
     if (PendingSmooth != AppliedSmooth) {
         p.setRenderHint(QPainter::Antialiasing, PendingSmooth);
