@@ -3,6 +3,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -85,6 +86,7 @@ void TQtCanvas::End() {
 QPainter& TQtCanvas::Paint() {
     if (!Painter) {
         Painter.emplace(&Surface);
+        AppliedPen.reset(); // a new painter starts with its own pen
         Painter->setRenderHint(QPainter::Antialiasing, true);
         AppliedSmooth = true;
         Painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -129,20 +131,17 @@ void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
 
 // Outlines and lines wait here and go to the painter together, which is many times faster
 // than one call each; anything else drawn first sends them. All of them have one pen, so
-// the order among them does not change a pixel.
+// the order among them does not change a pixel: straight ones cover whole pixels of that
+// colour, and a smoothed one blends that colour over them.
 void TQtCanvas::AddLine(TPoint From, TPoint To) {
     const bool pending = !PendingLines.empty() || !Across.empty() || !Down.empty();
     if (pending && PendingPen != Pen)
         Flush();
     PendingPen = Pen;
-    if ((From.X == To.X) != (From.Y == To.Y)) {
+    if (From.X == To.X || From.Y == To.Y) {
         AddStroke(From, To);
         return;
     }
-    const bool smooth = From.X != To.X && From.Y != To.Y;
-    if (!PendingLines.empty() && PendingSmooth != smooth)
-        Flush();
-    PendingSmooth = smooth;
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
     PendingLines.emplace_back(From.X + shift, From.Y + shift, To.X + shift, To.Y + shift);
 }
@@ -160,7 +159,8 @@ std::int32_t KeyPart(std::uint64_t Key, int Shift) {
 } // namespace
 
 // A straight line of width w without smoothing covers the pixels from w / 2 before its ends
-// to (w - 1) / 2 after them, across and along: the raster's square caps.
+// to (w - 1) / 2 after them, across and along: the raster's square caps. A line of no length
+// is the pen's square on its point.
 void TQtCanvas::AddStroke(TPoint From, TPoint To) {
     const int w = Pen.Width > 0 ? Pen.Width : 1;
     const int before = w / 2, after = (w - 1) / 2;
@@ -204,19 +204,82 @@ void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Hor
 }
 
 void TQtCanvas::Flush() {
-    if (!Painter)
+    if (PendingLines.empty() && Across.empty() && Down.empty())
         return;
-    QPainter& p = *Painter;
+    if (PendingPen.Width <= 1) {
+        // One-pixel lines are set pixel by pixel: the painter's own line drawing costs a
+        // fraction of a microsecond a segment, and a cube's curves have tens of thousands.
+        // The painter is closed first, so that the pixels are written where it drew.
+        Painter.reset();
+        PlotLines();
+        return;
+    }
+    QPainter& p = Paint();
     FillStrokes(p, Across, true);
     FillStrokes(p, Down, false);
     if (PendingLines.empty())
         return;
     SetPen(p, PendingPen);
-    if (PendingSmooth != AppliedSmooth) {
-        p.setRenderHint(QPainter::Antialiasing, PendingSmooth);
-        AppliedSmooth = PendingSmooth;
+    if (!AppliedSmooth) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        AppliedSmooth = true;
     }
     p.drawLines(PendingLines.data(), static_cast<int>(PendingLines.size()));
+    PendingLines.clear();
+}
+
+// Straight lines cover their runs of pixels; slanted ones go from pixel to pixel, both ends
+// included, one pixel per step along the longer axis, the other coordinate rounded to the
+// nearest pixel (Bresenham).
+void TQtCanvas::PlotLines() {
+    const QRgb colour = ToQColor(PendingPen.Color).rgb();
+    const int w = Surface.width(), h = Surface.height();
+    uchar* bits = Surface.bits();
+    const qsizetype stride = Surface.bytesPerLine();
+    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
+    for (const TStroke& s : Across) {
+        const int y = KeyPart(s.Key, 32);
+        const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
+        if (y >= 0 && y < h && left <= right)
+            std::fill(row(y) + left, row(y) + right + 1, colour);
+    }
+    for (const TStroke& s : Down) {
+        const int x = KeyPart(s.Key, 32);
+        const int top = std::max(KeyPart(s.Key, 0), 0), bottom = std::min(s.End, h - 1);
+        if (x >= 0 && x < w)
+            for (int y = top; y <= bottom; ++y)
+                row(y)[x] = colour;
+    }
+    Across.clear();
+    Down.clear();
+    const auto plot = [&](int X, int Y) {
+        if (X >= 0 && Y >= 0 && X < w && Y < h)
+            row(Y)[X] = colour;
+    };
+    for (std::size_t i = 0; i < PendingLines.size(); ++i) {
+        const QLineF& line = PendingLines[i];
+        int x0 = static_cast<int>(std::floor(line.x1())),
+            y0 = static_cast<int>(std::floor(line.y1()));
+        const int x1 = static_cast<int>(std::floor(line.x2())),
+                  y1 = static_cast<int>(std::floor(line.y2()));
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+    }
     PendingLines.clear();
 }
 
@@ -236,8 +299,8 @@ void TQtCanvas::FillRect(const TBox& Box) {
 // Shapes are stroked inside their pixel boxes: a line of odd width sits on pixel centres,
 // so antialiasing smooths curves without blurring straight lines.
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;
     p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
@@ -246,13 +309,14 @@ void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     if (Points.empty())
         return;
-    QPainter& p = Paint();
     if (Brush.Style == TBrushStyle::Clear) {
+        Paint();
         for (std::size_t i = 0; i < Points.size(); ++i)
             AddLine(Points[i], Points[(i + 1) % Points.size()]);
         return;
     }
-    Flush();
+    Flush(); // first: it may close the painter
+    QPainter& p = Paint();
     SetPenAndBrush(p, true, !AxisAligned(Points));
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
     Corners.clear();
@@ -276,8 +340,8 @@ void TQtCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     if (picture == nullptr || picture->Image().isNull() || w <= 0 || h <= 0)
         return;
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     p.drawImage(Box.Left, Box.Top, picture->Scaled(w, h));
 }
 
@@ -301,8 +365,8 @@ int TQtCanvas::TextHeight(const std::string&) {
 void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
     const QString text = FromUtf8(Text);
     const QFontMetrics& metrics = FontMetrics();
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     if (Brush.Style == TBrushStyle::Solid)
         p.fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
                    ToQColor(Brush.Color));

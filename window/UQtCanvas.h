@@ -80,9 +80,8 @@ private:
     QPainter& Paint();
     std::optional<TPen> AppliedPen;
     bool AppliedSmooth = false;
-    std::vector<QLineF> PendingLines;
+    std::vector<QLineF> PendingLines; // slanted, drawn smoothed
     TPen PendingPen;
-    bool PendingSmooth = false;
     // Straight lattice lines as the pixel boxes they cover, joined where they meet before
     // they are filled: a grid of thousands of cells becomes a few hundred boxes.
     struct TStroke {
@@ -98,6 +97,7 @@ private:
     void SetPen(QPainter& P, const TPen& Wanted);
     void AddLine(TPoint From, TPoint To);
     void Flush();
+    void PlotLines();
     const QFontMetrics& FontMetrics();
 };
 

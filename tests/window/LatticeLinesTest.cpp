@@ -17,6 +17,8 @@ struct TLine {
 };
 
 // The raster's own drawing: one line at a time, square caps, no smoothing for straight ones.
+// A line of no length is the pen's square on its point (the raster's one-pixel pen would put
+// it a pixel down and right).
 QImage LineByLine(const std::vector<TLine>& Lines) {
     QImage picture(Side, Side, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -28,6 +30,13 @@ QImage LineByLine(const std::vector<TLine>& Lines) {
         pen.setCapStyle(Qt::SquareCap);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
+        if (l.From.X == l.To.X && l.From.Y == l.To.Y) {
+            const int before = l.Width / 2, after = (l.Width - 1) / 2;
+            p.fillRect(QRect(QPoint(l.From.X - before, l.From.Y - before),
+                             QPoint(l.From.X + after, l.From.Y + after)),
+                       pen.color());
+            continue;
+        }
         const double shift = l.Width % 2 == 1 ? 0.5 : 0.0;
         p.drawLine(QLineF(l.From.X + shift, l.From.Y + shift, l.To.X + shift, l.To.Y + shift));
     }
@@ -102,4 +111,48 @@ TEST(LatticeLinesTest, GridOfCellOutlinesGivesTheRastersPixels) {
                 lines.push_back({cell[i], cell[(i + 1) % cell.size()], clBlack, 1});
         }
     EXPECT_EQ(OnCanvas(lines), LineByLine(lines));
+}
+
+TEST(LatticeLinesTest, LineOfNoLengthIsThePensSquare) {
+    for (const std::int32_t width : {1, 2, 3, 4}) {
+        const QImage picture = OnCanvas({{TPoint{20, 20}, TPoint{20, 20}, clBlack, width}});
+        const int before = width / 2, after = (width - 1) / 2;
+        for (int y = 15; y < 26; ++y)
+            for (int x = 15; x < 26; ++x) {
+                const bool inside =
+                    x >= 20 - before && x <= 20 + after && y >= 20 - before && y <= 20 + after;
+                EXPECT_EQ(picture.pixelColor(x, y), inside ? QColor(Qt::black) : QColor(Qt::white))
+                    << width << ": " << x << "," << y;
+            }
+    }
+}
+
+TEST(LatticeLinesTest, ThinSlantedLineHasOnePixelPerStepOnItsCourse) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(2, Side - 3);
+    for (int trial = 0; trial < 200; ++trial) {
+        const TPoint from{coordinate(random), coordinate(random)};
+        const TPoint to{coordinate(random), coordinate(random)};
+        if (from.X == to.X || from.Y == to.Y)
+            continue;
+        const QImage picture = OnCanvas({{from, to, clBlack, 1}});
+        const double dx = to.X - from.X, dy = to.Y - from.Y;
+        const bool wide = std::abs(dx) >= std::abs(dy);
+        int black = 0;
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x) {
+                if (picture.pixelColor(x, y) != QColor(Qt::black))
+                    continue;
+                ++black;
+                // On the course: within half a pixel of the exact line, across the long axis.
+                const double along = wide ? (x - from.X) / dx : (y - from.Y) / dy;
+                const double off = wide ? y - (from.Y + dy * along) : x - (from.X + dx * along);
+                EXPECT_GE(along, 0.0);
+                EXPECT_LE(along, 1.0);
+                EXPECT_LE(std::abs(off), 0.5 + 1e-9) << x << "," << y;
+            }
+        EXPECT_EQ(black, std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y)) + 1);
+        EXPECT_EQ(picture.pixelColor(from.X, from.Y), QColor(Qt::black));
+        EXPECT_EQ(picture.pixelColor(to.X, to.Y), QColor(Qt::black));
+    }
 }
