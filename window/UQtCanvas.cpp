@@ -2,6 +2,8 @@
 
 #include <QPolygon>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -84,6 +86,7 @@ void TQtCanvas::End() {
 QPainter& TQtCanvas::Paint() {
     if (!Painter) {
         Painter.emplace(&Surface);
+        AppliedPen.reset(); // a new painter starts with its own pen
         Painter->setRenderHint(QPainter::Antialiasing, true);
         AppliedSmooth = true;
         Painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -127,27 +130,156 @@ void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
 }
 
 // Outlines and lines wait here and go to the painter together, which is many times faster
-// than one call each; anything else drawn first sends them.
+// than one call each; anything else drawn first sends them. All of them have one pen, so
+// the order among them does not change a pixel: straight ones cover whole pixels of that
+// colour, and a smoothed one blends that colour over them.
 void TQtCanvas::AddLine(TPoint From, TPoint To) {
-    const bool smooth = From.X != To.X && From.Y != To.Y;
-    if (!PendingLines.empty() && (PendingPen != Pen || PendingSmooth != smooth))
+    const bool pending = !PendingLines.empty() || !Across.empty() || !Down.empty();
+    if (pending && PendingPen != Pen)
         Flush();
     PendingPen = Pen;
-    PendingSmooth = smooth;
+    if (From.X == To.X || From.Y == To.Y) {
+        AddStroke(From, To);
+        return;
+    }
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
     PendingLines.emplace_back(From.X + shift, From.Y + shift, To.X + shift, To.Y + shift);
 }
 
-void TQtCanvas::Flush() {
-    if (PendingLines.empty() || !Painter)
+namespace {
+std::uint64_t StrokeKey(std::int32_t Fixed, std::int32_t Start) {
+    const auto biased = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+    };
+    return biased(Fixed) << 32 | biased(Start);
+}
+std::int32_t KeyPart(std::uint64_t Key, int Shift) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Key >> Shift) ^ 0x80000000u);
+}
+} // namespace
+
+// A straight line of width w without smoothing covers the pixels from w / 2 before its ends
+// to (w - 1) / 2 after them, across and along: the raster's square caps. A line of no length
+// is the pen's square on its point.
+void TQtCanvas::AddStroke(TPoint From, TPoint To) {
+    const int w = Pen.Width > 0 ? Pen.Width : 1;
+    const int before = w / 2, after = (w - 1) / 2;
+    if (From.Y == To.Y)
+        Across.push_back(
+            {StrokeKey(From.Y, std::min(From.X, To.X) - before), std::max(From.X, To.X) + after});
+    else
+        Down.push_back(
+            {StrokeKey(From.X, std::min(From.Y, To.Y) - before), std::max(From.Y, To.Y) + after});
+}
+
+void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal) {
+    if (Strokes.empty())
         return;
-    QPainter& p = *Painter;
+    const int w = PendingPen.Width > 0 ? PendingPen.Width : 1;
+    const int before = w / 2, after = (w - 1) / 2;
+    const QColor colour = ToQColor(PendingPen.Color);
+    std::sort(Strokes.begin(), Strokes.end(),
+              [](const TStroke& a, const TStroke& b) { return a.Key < b.Key; });
+    const auto fill = [&](std::int32_t Fixed, std::int32_t Start, std::int32_t End) {
+        if (Horizontal)
+            P.fillRect(QRect(QPoint(Start, Fixed - before), QPoint(End, Fixed + after)), colour);
+        else
+            P.fillRect(QRect(QPoint(Fixed - before, Start), QPoint(Fixed + after, End)), colour);
+    };
+    std::int32_t fixed = KeyPart(Strokes[0].Key, 32), start = KeyPart(Strokes[0].Key, 0),
+                 end = Strokes[0].End;
+    for (std::size_t i = 1; i < Strokes.size(); ++i) {
+        const std::int32_t f = KeyPart(Strokes[i].Key, 32), s = KeyPart(Strokes[i].Key, 0);
+        if (f == fixed && s <= end + 1) {
+            end = std::max(end, Strokes[i].End);
+            continue;
+        }
+        fill(fixed, start, end);
+        fixed = f;
+        start = s;
+        end = Strokes[i].End;
+    }
+    fill(fixed, start, end);
+    Strokes.clear();
+}
+
+void TQtCanvas::Flush() {
+    if (PendingLines.empty() && Across.empty() && Down.empty())
+        return;
+    if (PendingPen.Width <= 1) {
+        // One-pixel lines are set pixel by pixel: the painter's own line drawing costs a
+        // fraction of a microsecond a segment, and a cube's curves have tens of thousands.
+        // The painter is closed first, so that the pixels are written where it drew.
+        Painter.reset();
+        PlotLines();
+        return;
+    }
+    QPainter& p = Paint();
+    FillStrokes(p, Across, true);
+    FillStrokes(p, Down, false);
+    if (PendingLines.empty())
+        return;
     SetPen(p, PendingPen);
-    if (PendingSmooth != AppliedSmooth) {
-        p.setRenderHint(QPainter::Antialiasing, PendingSmooth);
-        AppliedSmooth = PendingSmooth;
+    if (!AppliedSmooth) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        AppliedSmooth = true;
     }
     p.drawLines(PendingLines.data(), static_cast<int>(PendingLines.size()));
+    PendingLines.clear();
+}
+
+// Straight lines cover their runs of pixels; slanted ones go from pixel to pixel, both ends
+// included, one pixel per step along the longer axis, the other coordinate rounded to the
+// nearest pixel (Bresenham).
+void TQtCanvas::PlotLines() {
+    const QRgb colour = ToQColor(PendingPen.Color).rgb();
+    const int w = Surface.width(), h = Surface.height();
+    uchar* bits = Surface.bits();
+    const qsizetype stride = Surface.bytesPerLine();
+    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
+    for (const TStroke& s : Across) {
+        const int y = KeyPart(s.Key, 32);
+        const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
+        if (y >= 0 && y < h && left <= right)
+            std::fill(row(y) + left, row(y) + right + 1, colour);
+    }
+    for (const TStroke& s : Down) {
+        const int x = KeyPart(s.Key, 32);
+        const int top = std::max(KeyPart(s.Key, 0), 0), bottom = std::min(s.End, h - 1);
+        if (x >= 0 && x < w)
+            for (int y = top; y <= bottom; ++y)
+                row(y)[x] = colour;
+    }
+    Across.clear();
+    Down.clear();
+    const auto plot = [&](int X, int Y) {
+        if (X >= 0 && Y >= 0 && X < w && Y < h)
+            row(Y)[X] = colour;
+    };
+    for (std::size_t i = 0; i < PendingLines.size(); ++i) {
+        const QLineF& line = PendingLines[i];
+        int x0 = static_cast<int>(std::floor(line.x1())),
+            y0 = static_cast<int>(std::floor(line.y1()));
+        const int x1 = static_cast<int>(std::floor(line.x2())),
+                  y1 = static_cast<int>(std::floor(line.y2()));
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+    }
     PendingLines.clear();
 }
 
@@ -167,8 +299,8 @@ void TQtCanvas::FillRect(const TBox& Box) {
 // Shapes are stroked inside their pixel boxes: a line of odd width sits on pixel centres,
 // so antialiasing smooths curves without blurring straight lines.
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;
     p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
@@ -177,13 +309,14 @@ void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     if (Points.empty())
         return;
-    QPainter& p = Paint();
     if (Brush.Style == TBrushStyle::Clear) {
+        Paint();
         for (std::size_t i = 0; i < Points.size(); ++i)
             AddLine(Points[i], Points[(i + 1) % Points.size()]);
         return;
     }
-    Flush();
+    Flush(); // first: it may close the painter
+    QPainter& p = Paint();
     SetPenAndBrush(p, true, !AxisAligned(Points));
     const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
     Corners.clear();
@@ -207,8 +340,8 @@ void TQtCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     if (picture == nullptr || picture->Image().isNull() || w <= 0 || h <= 0)
         return;
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     p.drawImage(Box.Left, Box.Top, picture->Scaled(w, h));
 }
 
@@ -232,8 +365,8 @@ int TQtCanvas::TextHeight(const std::string&) {
 void TQtCanvas::TextOut(int X, int Y, const std::string& Text) {
     const QString text = FromUtf8(Text);
     const QFontMetrics& metrics = FontMetrics();
+    Flush(); // first: it may close the painter
     QPainter& p = Paint();
-    Flush();
     if (Brush.Style == TBrushStyle::Solid)
         p.fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
                    ToQColor(Brush.Color));

@@ -80,14 +80,24 @@ private:
     QPainter& Paint();
     std::optional<TPen> AppliedPen;
     bool AppliedSmooth = false;
-    std::vector<QLineF> PendingLines;
+    std::vector<QLineF> PendingLines; // slanted, drawn smoothed
     TPen PendingPen;
-    bool PendingSmooth = false;
+    // Straight lattice lines as the pixel boxes they cover, joined where they meet before
+    // they are filled: a grid of thousands of cells becomes a few hundred boxes.
+    struct TStroke {
+        std::uint64_t Key; // row then left for a horizontal one, column then top for a vertical
+        std::int32_t End;  // the last pixel along it
+    };
+    std::vector<TStroke> Across, Down;
+    TPen StrokePen;
+    void AddStroke(TPoint From, TPoint To);
+    void FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal);
     std::vector<QPointF> Corners;
     void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
     void SetPen(QPainter& P, const TPen& Wanted);
     void AddLine(TPoint From, TPoint To);
     void Flush();
+    void PlotLines();
     const QFontMetrics& FontMetrics();
 };
 

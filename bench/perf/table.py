@@ -92,16 +92,28 @@ def replay(folder):
     table(["board", "games", "moves", "Veltane", "@sabaki/go-board", "ratio", "final positions"], rows)
 
 
+# bench_window's rows take the geometry's index as their argument.
+GEOMETRIES = ["Normal 100x100", "Cylinder 100x100", "Torus 100x100", "Moebius 100x100",
+              "Klein 100x100", "Diamond 100", "Octagon 100 cut 1", "Face Cube 40",
+              "Edge Cube 40", "Sphere"]
+ACTIONS = [("ClickOnLargestBoard", "click, redraw, scores"),
+           ("ScrollStepOnLargestBoard", "scroll step, redraw"),
+           ("RebuildLargestBoard", "rebuild")]
+
+
 def whole_actions(figures):
-    print(f"### 3. Whole user actions on the Qt raster (goal {FRAME_MS:.0f} ms)\n")
+    print(f"### 3. Whole user actions on the Qt raster, 1472 x 1200 (goal {FRAME_MS:.0f} ms)\n")
     if not figures:
         print("(no window benchmarks in this build)\n")
         return
     rows = []
-    for name, (median, error) in figures.items():
-        verdict = error or ("met" if median <= FRAME_MS else "**missed**")
-        rows.append([name, ms(median), verdict])
-    table(["action", "median", "goal"], rows)
+    for index, geometry in enumerate(GEOMETRIES):
+        row = [geometry]
+        for action, _ in ACTIONS:
+            median, error = figures.get(f"{action}/{index}", (None, "missing"))
+            row.append(error or (ms(median) + ("" if median <= FRAME_MS else " **missed**")))
+        rows.append(row)
+    table(["board"] + [title for _, title in ACTIONS], rows)
 
 
 def memory(folder):
@@ -150,9 +162,7 @@ def main():
     perf = medians(folder / "bench_perf.json")
     side_by_side(perf)
     replay(folder)
-    actions = medians(folder / "bench_actions.json")
-    actions.update(medians(folder / "bench_window.json"))
-    whole_actions(actions)
+    whole_actions(medians(folder / "bench_window.json"))
     memory(folder)
     growth(perf)
     others(folder)
