@@ -59,10 +59,12 @@ void TCube::MergeCoincidentPoints() {
 
     for (std::int32_t i = 0; i < PointCount - 1; ++i) {
         gaps.clear();
-        grid.ForNear(Points[static_cast<std::size_t>(i)].Location, [&](std::int32_t start) {
+        const TVector3& here = Points[static_cast<std::size_t>(i)].Location;
+        grid.ForNear(here, [&](std::int32_t start) {
             const std::int32_t at = place[static_cast<std::size_t>(start)];
             if (at > i && at < PointCount && holder[static_cast<std::size_t>(at)] == start &&
-                Distance3D(i, at) < SamePlace) {
+                TPointGrid::Distance(here, Points[static_cast<std::size_t>(at)].Location) <
+                    SamePlace) {
                 gaps.push_back(at);
                 partnerOf[static_cast<std::size_t>(start)] = i;
             }
@@ -90,7 +92,7 @@ void TCube::WarpFacePoints() {
         const TCubeFace* face = &Faces[0];
         double best = FarAway;
         for (const TCubeFace& f : Faces) {
-            const double d = VecDistance(f.Origin, p);
+            const double d = TPointGrid::Distance(f.Origin, p);
             if (d < best) {
                 best = d;
                 face = &f;

@@ -21,6 +21,13 @@ public:
     // is ever closer than Reach to anything.
     template <class F> void ForNear(const TVector3& Location, F&& Visit) const;
 
+    // The distance of two places, worked out exactly as VecDistance does, but inline: the
+    // searches measure tens of thousands of pairs.
+    static double Distance(const TVector3& A, const TVector3& B) {
+        const double dx = A.x - B.x, dy = A.y - B.y, dz = A.z - B.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+
 private:
     // Edges are at least 1.5 * Reach: two coordinates less than Reach apart then fall in
     // the same or adjacent cells even after the rounding of the cell arithmetic.
@@ -50,14 +57,16 @@ template <class F> void TPointGrid::ForNear(const TVector3& Location, F&& Visit)
     const std::int64_t x = Slot(Location.x, Low.x, Cell, CellsX);
     const std::int64_t y = Slot(Location.y, Low.y, Cell, CellsY);
     const std::int64_t z = Slot(Location.z, Low.z, Cell, CellsZ);
+    const std::int64_t left = std::max<std::int64_t>(x - 1, 0), right = std::min(x + 1, CellsX - 1);
     for (std::int64_t cz = std::max<std::int64_t>(z - 1, 0); cz <= std::min(z + 1, CellsZ - 1);
          ++cz)
         for (std::int64_t cy = std::max<std::int64_t>(y - 1, 0); cy <= std::min(y + 1, CellsY - 1);
-             ++cy)
-            for (std::int64_t cx = std::max<std::int64_t>(x - 1, 0);
-                 cx <= std::min(x + 1, CellsX - 1); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(CellOf(cx, cy, cz));
-                for (std::int32_t k = CellStart[c]; k < CellStart[c + 1]; ++k)
-                    Visit(CellPoints[static_cast<std::size_t>(k)]);
-            }
+             ++cy) {
+            // The cells of one row lie side by side, so their points form one run.
+            const std::int32_t first = CellStart[static_cast<std::size_t>(CellOf(left, cy, cz))];
+            const std::int32_t last =
+                CellStart[static_cast<std::size_t>(CellOf(right, cy, cz) + 1)];
+            for (std::int32_t k = first; k < last; ++k)
+                Visit(CellPoints[static_cast<std::size_t>(k)]);
+        }
 }

@@ -37,10 +37,13 @@ std::vector<std::pair<std::int32_t, std::int32_t>> PairsCloserThan(const TBoard&
         return pairs;
     const TPointGrid grid(Board, Limit);
     std::vector<std::int32_t> near;
+    pairs.reserve(static_cast<std::size_t>(std::max(Board.PointCount, 0)) * 3);
     for (std::int32_t i = 0; i < Board.PointCount; ++i) {
         near.clear();
-        grid.ForNear(Board.Points[static_cast<std::size_t>(i)].Location, [&](std::int32_t j) {
-            if (j > i && Board.Distance3D(i, j) < Limit)
+        const TVector3& here = Board.Points[static_cast<std::size_t>(i)].Location;
+        grid.ForNear(here, [&](std::int32_t j) {
+            if (j > i && TPointGrid::Distance(
+                             here, Board.Points[static_cast<std::size_t>(j)].Location) < Limit)
                 near.push_back(j);
         });
         std::sort(near.begin(), near.end());
