@@ -6,6 +6,10 @@
 #include "platform/Bitmaps.h"
 #include "support/RecordingCanvas.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include <vector>
 
 // The point of lattice cell (C, R), C and R from 1, on a board that is Rows high.
@@ -90,3 +94,18 @@ inline std::vector<TSegment> Segments(const std::vector<TCanvasCall>& Calls) {
 inline TPoint Beyond(TPoint Edge, TPoint Inner) {
     return {2 * Edge.X - Inner.X, 2 * Edge.Y - Inner.Y};
 }
+
+// A 5 x 4 board with joined edges on a 400 x 400 recording image.
+template <class TSeamBoard> class SeamDrawing : public ::testing::Test {
+protected:
+    std::unique_ptr<TSeamBoard> Board = NewBoard<TSeamBoard>(5, 4);
+    TRecordingImage Image{400, 400};
+
+    void SetUp() override { Board->NewGame(TStone::Black); }
+    TPoint Cell(int C, int R) const { return ScreenOf(*Board, Board->ViewIndex(C, R)); }
+    std::vector<TCanvasCall> Redraw() {
+        Image.Surface.Calls.clear();
+        Board->Draw(Image, false, false, false);
+        return Image.Surface.Calls;
+    }
+};

@@ -8,19 +8,7 @@
 
 namespace {
 
-class CylinderDrawing : public ::testing::Test {
-protected:
-    std::unique_ptr<TCylinder> Board = NewBoard<TCylinder>(5, 4);
-    TRecordingImage Image{400, 400};
-
-    void SetUp() override { Board->NewGame(TStone::Black); }
-    TPoint Cell(int C, int R) const { return ScreenOf(*Board, Board->ViewIndex(C, R)); }
-    std::vector<TCanvasCall> Redraw() {
-        Image.Surface.Calls.clear();
-        Board->Draw(Image, false, false, false);
-        return Image.Surface.Calls;
-    }
-};
+using CylinderDrawing = SeamDrawing<TCylinder>;
 
 TEST_F(CylinderDrawing, BackgroundRunsAcrossTheImage) {
     auto board = NewBoard<TCylinder>(19, 19);
