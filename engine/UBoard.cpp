@@ -250,6 +250,16 @@ void ClearImage(TImage& Image) {
     canvas.FillRect(TBox{0, 0, Image.Width(), Image.Height()});
 }
 
+void SetWoodBrush(TCanvas& Canvas, bool UseBitmaps) {
+    const TBitmap* texture = UseBitmaps ? UsableBitmap(BoardTexture) : nullptr;
+    if (texture != nullptr) {
+        Canvas.Brush.Bitmap = texture;
+        return;
+    }
+    Canvas.Pen.Color = WoodColour;
+    Canvas.Brush.Color = WoodColour;
+}
+
 void TBoard::Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers) {
     UseBitmaps = WithBitmaps;
     ClearImage(Image);

@@ -127,6 +127,15 @@ private:
 // Fills the whole image with the button-face colour.
 void ClearImage(TImage& Image);
 
+// The colour of the board's wood where it is drawn without its texture.
+constexpr TColor WoodColour = 0x33AAEE;
+
+// Prepares the canvas to paint the board's wood: the texture as brush pattern when UseBitmaps
+// and the picture is there (the pen stays as it was), otherwise pen and brush in the wood
+// colour, so that a missing picture never leaves the board unseen. Callers take the pattern
+// off again after their fill.
+void SetWoodBrush(TCanvas& Canvas, bool UseBitmaps);
+
 // Every board is made here: construct, then run the construction sequence through the
 // final class so that a descendant's overrides already apply.
 template <class T, class... A> std::unique_ptr<T> NewBoard(A&&... args) {

@@ -1,7 +1,6 @@
 #include "flat/UOctagon.h"
 
 #include "flat/URect.h"
-#include "platform/Bitmaps.h"
 
 #include <cmath>
 #include <string>
@@ -85,17 +84,9 @@ void TOctagon::DrawBackground(TImage& Image) {
     for (std::size_t k = 0; k < outline.size(); ++k)
         outline[k] = CornerPoint(Corners[k], offsets[k][0], offsets[k][1]);
     TCanvas& canvas = Image.Canvas();
-    const TBitmap* texture = UseBitmaps ? UsableBitmap(BoardTexture) : nullptr;
-    if (texture != nullptr) {
-        canvas.Brush.Bitmap = texture;
-        canvas.Polygon(outline);
-        canvas.Brush.Bitmap = nullptr;
-        return;
-    }
-    // Without the texture (option off, or the picture missing) the board is plain wood.
-    canvas.Pen.Color = WoodColour;
-    canvas.Brush.Color = WoodColour;
+    SetWoodBrush(canvas, UseBitmaps);
     canvas.Polygon(outline);
+    canvas.Brush.Bitmap = nullptr;
 }
 
 void TOctagon::DrawLines(TImage& Image) {

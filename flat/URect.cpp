@@ -1,7 +1,5 @@
 #include "flat/URect.h"
 
-#include "platform/Bitmaps.h"
-
 #include <algorithm>
 #include <array>
 
@@ -91,17 +89,9 @@ void TRect::Layout(TImage& Image) {
 
 void TRect::DrawBackground(TImage& Image) {
     TCanvas& canvas = Image.Canvas();
-    const TBitmap* texture = UseBitmaps ? UsableBitmap(BoardTexture) : nullptr;
-    if (texture != nullptr) {
-        canvas.Brush.Bitmap = texture;
-        canvas.FillRect(BoardRect);
-        canvas.Brush.Bitmap = nullptr;
-        return;
-    }
-    // Without the texture (option off, or the picture missing) the board is plain wood.
-    canvas.Pen.Color = WoodColour;
-    canvas.Brush.Color = WoodColour;
+    SetWoodBrush(canvas, UseBitmaps);
     canvas.FillRect(BoardRect);
+    canvas.Brush.Bitmap = nullptr;
 }
 
 TPoint TRect::CellScreen(std::int32_t C, std::int32_t R) const {

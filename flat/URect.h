@@ -55,6 +55,3 @@ protected:
     // Pixel position of the point shown in cell (C, R).
     TPoint CellScreen(std::int32_t C, std::int32_t R) const;
 };
-
-// The wood colour of a board drawn without its texture.
-constexpr TColor WoodColour = 0x33AAEE;

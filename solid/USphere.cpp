@@ -1,6 +1,5 @@
 #include "solid/USphere.h"
 
-#include "platform/Bitmaps.h"
 #include "solid/UPointGrid.h"
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include <numbers>
 
 namespace {
-constexpr TColor DiscColour = 0x33AAEE;
 constexpr double ScrollStep = 0.1;      // radians per scroll-bar step
 constexpr double FrontNudge = 0.000001; // gives the front point a direction on the screen
 
@@ -103,14 +101,7 @@ void TSphere::DrawBackground(TImage& Image) {
     TCanvas& canvas = Image.Canvas();
     const std::int32_t cx = Image.Width() / 2, cy = Image.Height() / 2;
     const std::int32_t a = Round(0.98 * Scale);
-    // Without its picture the disc takes its own colour rather than vanishing.
-    const TBitmap* texture = UseBitmaps ? UsableBitmap(BoardTexture) : nullptr;
-    if (texture != nullptr) {
-        canvas.Brush.Bitmap = texture;
-    } else {
-        canvas.Pen.Color = DiscColour;
-        canvas.Brush.Color = DiscColour;
-    }
+    SetWoodBrush(canvas, UseBitmaps);
     canvas.Ellipse(cx - a, cy - a, cx + a, cy + a);
     canvas.Brush.Bitmap = nullptr;
 }
