@@ -1,0 +1,67 @@
+#pragma once
+// The ten board shapes of the geometry choice: what each shows of the size fields and scroll
+// bars, the sizes it admits, and the one factory that builds them.
+
+#include "engine/UBoard.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// The geometry items, in the order of the geometry choice.
+enum TKind : int {
+    KindNormal,
+    KindCylinder,
+    KindTorus,
+    KindMoebius,
+    KindKlein,
+    KindDiamond,
+    KindOctagon,
+    KindFaceCube,
+    KindEdgeCube,
+    KindSphere
+};
+constexpr int KindCount = 10;
+constexpr int RectangularKinds = 5; // items below this are lattices of columns and rows
+
+// What a geometry item shows: the two labels, the four fields and the two scroll bars.
+struct TGeometry {
+    const char* Caption; // the item's text in the geometry choice, UTF-8
+    const char* Name;    // one plain lower-case word, for command lines and records
+    bool MainLabel, AuxLabel, Width, Height, Size, Cut, Horizontal, Vertical;
+};
+extern const std::array<TGeometry, KindCount> Geometries;
+
+const TGeometry& GeometryOf(TKind Kind);
+// The kind named by Name (TGeometry::Name); false when no kind has that name.
+bool KindOfName(std::string_view Name, TKind& Kind);
+
+// The values of the four size fields.
+struct TBoardSize {
+    std::int32_t Width = 19, Height = 19, Size = 6, Cut = 5;
+};
+
+// The sizes each field admits.
+constexpr std::int32_t MinSide = 2, MaxSide = 100; // width and height
+constexpr std::int32_t MinCubeSize = 2, MaxCubeSize = 40;
+constexpr std::int32_t MinCut = 1;
+constexpr std::int32_t MaxCut(std::int32_t Width) {
+    return (Width - 1) / 2;
+}
+
+// Whether the fields the kind shows hold sizes it admits.
+bool ValidSize(TKind Kind, const TBoardSize& Size);
+
+// The board of a kind with the given sizes, built; its game is not started. Requires
+// ValidSize.
+std::unique_ptr<TBoard> NewBoardOfKind(TKind Kind, const TBoardSize& Size);
+
+// The kind of a built board and the sizes it was built with; false for a board of none of
+// the ten kinds.
+bool KindOfBoard(const TBoard& Board, TKind& Kind, TBoardSize& Size);
+
+// The value of a size field's text: its digits as a number, or 0 (outside every range) for
+// empty text, anything but ASCII digits, and numbers too large for 32 bits.
+std::int32_t FieldValue(std::u16string_view Text);
+std::int32_t FieldValue(std::string_view Utf8Text);
