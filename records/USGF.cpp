@@ -172,11 +172,13 @@ std::string ReadWhole(const std::filesystem::path& FileName) {
     return text;
 }
 
-// Plays the main line of an SGF text: the first game tree, and at every branch its first
-// variation. The main line therefore ends at the first ")" outside a property value.
-class TGameReader {
+// Walks the main line of an SGF text: the first game tree, and at every branch its first
+// variation, so the main line ends at the first ")" outside a property value. Each property
+// value reaches Apply with the property's name.
+class TPropertyWalker {
 public:
-    TGameReader(TRect& Board, std::string_view Text) : Board(Board), Text(Text) {}
+    explicit TPropertyWalker(std::string_view Text) : Text(Text) {}
+    virtual ~TPropertyWalker() = default;
 
     void Run() {
         // Anything before the game tree (mail headers and the like) is not part of it.
@@ -195,6 +197,9 @@ public:
                 ++At;
         }
     }
+
+protected:
+    virtual void Apply(const std::string& Name, const std::string& Value) = 0;
 
 private:
     static bool IsLetter(char Ch) { return (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z'); }
@@ -250,7 +255,63 @@ private:
         return std::nullopt;
     }
 
-    void Apply(const std::string& Name, const std::string& Value) {
+    std::string_view Text;
+    std::size_t At = 0;
+};
+
+// A side of "SZ[n]" or "SZ[w:h]", or of our "Actual board size: W by H" comment: plain
+// digits only; 0 (outside every range) for anything else.
+std::int32_t SizeNumber(std::string_view Digits) {
+    if (Digits.empty() || Digits.size() > 9)
+        return 0;
+    std::int32_t value = 0;
+    for (const char ch : Digits) {
+        if (ch < '0' || ch > '9')
+            return 0;
+        value = value * 10 + (ch - '0');
+    }
+    return value;
+}
+
+// The board size a record gives. Our own comment names the actual size of a board that is
+// not square beside a SiZe of its larger side.
+class TBoardReader : public TPropertyWalker {
+public:
+    using TPropertyWalker::TPropertyWalker;
+    TRecordBoard Board;
+
+private:
+    void Apply(const std::string& Name, const std::string& Value) override {
+        if (Name == "SZ" && !SeenSize) {
+            SeenSize = true;
+            const std::size_t colon = Value.find(':');
+            const std::string_view value(Value);
+            Board.NamesSize = true;
+            Board.Size.Width = SizeNumber(value.substr(0, colon));
+            Board.Size.Height =
+                colon == std::string::npos ? Board.Size.Width : SizeNumber(value.substr(colon + 1));
+        } else if (Name == "C" && Value.starts_with(ActualSize)) {
+            const std::string_view rest = std::string_view(Value).substr(ActualSize.size());
+            const std::size_t by = rest.find(" by ");
+            if (by == std::string_view::npos)
+                return;
+            Board.NamesSize = true;
+            Board.Size.Width = SizeNumber(rest.substr(0, by));
+            Board.Size.Height = SizeNumber(rest.substr(by + 4));
+        }
+    }
+
+    static constexpr std::string_view ActualSize = "Actual board size: ";
+    bool SeenSize = false;
+};
+
+// Plays the main line of an SGF text on a rectangular board.
+class TGameReader : public TPropertyWalker {
+public:
+    TGameReader(TRect& Board, std::string_view Text) : TPropertyWalker(Text), Board(Board) {}
+
+private:
+    void Apply(const std::string& Name, const std::string& Value) override {
         if (Name == "B")
             Move(TStone::Black, Value);
         else if (Name == "W")
@@ -320,8 +381,6 @@ private:
     }
 
     TRect& Board;
-    std::string_view Text;
-    std::size_t At = 0;
 };
 
 } // namespace
@@ -375,6 +434,16 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::s
 
 void ReadGame(TBoard& Board, std::string_view Text) {
     TGameReader(RectangularBoard(Board, "loaded"), Text).Run();
+}
+
+TRecordBoard ReadRecordBoard(std::string_view Text) {
+    TBoardReader reader(Text);
+    reader.Run();
+    return reader.Board;
+}
+
+std::string ReadRecordFile(const std::filesystem::path& FileName) {
+    return ReadWhole(FileName);
 }
 
 void LoadGame(TBoard& Board, const std::filesystem::path& FileName) {

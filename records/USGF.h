@@ -2,6 +2,7 @@
 // Games of the rectangular boards as SGF text files.
 
 #include "engine/UBoard.h"
+#include "game/UGeometry.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -33,6 +34,18 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::s
 // order, passes, and setup stones. Refused moves are skipped; text it cannot make sense of
 // is passed over. Throws ESGFError when the board is not rectangular, before any change.
 void ReadGame(TBoard& Board, std::string_view Text);
+
+// What a record says of its board before anything is played on it.
+struct TRecordBoard {
+    // SZ[n] or SZ[w:h] (the first one), or our "Actual board size: W by H" comment, which
+    // stands beside a SiZe of the larger side. A side that is not plain digits reads as 0.
+    bool NamesSize = false;
+    TBoardSize Size;
+};
+TRecordBoard ReadRecordBoard(std::string_view Text);
+
+// The whole file as bytes. Throws ESGFError with the cause when it cannot be read.
+std::string ReadRecordFile(const std::filesystem::path& FileName);
 
 // Replays the file's main line on Board, which the caller has just built and started.
 // Throws ESGFError when the board is not rectangular (nothing changed) or the file cannot be read.
