@@ -1,16 +1,7 @@
 #include "window/UMain.h"
 
-#include "flat/UCylinder.h"
-#include "flat/UDiamond.h"
-#include "flat/UKlein.h"
-#include "flat/UMoebius.h"
-#include "flat/UOctagon.h"
-#include "flat/USquare.h"
-#include "flat/UTorus.h"
 #include "platform/Bitmaps.h"
 #include "records/USGF.h"
-#include "solid/UCube.h"
-#include "solid/URIDDH.h"
 #include "window/UAbout.h"
 #include "window/UGlobal.h"
 
@@ -31,23 +22,6 @@ namespace {
 // Gold: red 221, green 153, blue 34.
 const QColor Gold(221, 153, 34);
 const QColor Grey(153, 153, 153);
-
-// What each geometry item shows: the two labels, the four fields and the two scroll bars.
-struct TKindRow {
-    bool MainLabel, AuxLabel, Width, Height, Size, Cut, Horizontal, Vertical;
-};
-constexpr std::array<TKindRow, 10> KindRows = {{
-    {true, true, true, true, false, false, false, false},   // Normal
-    {true, true, true, true, false, false, true, false},    // Cylinder
-    {true, true, true, true, false, false, true, true},     // Torus
-    {true, true, true, true, false, false, true, false},    // Möbius
-    {true, true, true, true, false, false, true, true},     // Klein
-    {true, false, true, false, false, false, false, false}, // Diamond
-    {true, true, true, false, false, true, false, false},   // Octagon
-    {true, false, false, false, true, false, true, true},   // Face Cube
-    {true, false, false, false, true, false, true, true},   // Edge Cube
-    {false, false, false, false, false, false, true, true}, // Sphere
-}};
 
 QFont DesignFont(int PixelHeight, bool Bold = false) {
     QFont font = ArialFont(8);
@@ -78,43 +52,8 @@ int OuterHeight(const QWidget& Window) {
 } // namespace
 
 std::int32_t FieldValue(const QString& text) {
-    std::int64_t value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > std::numeric_limits<std::int32_t>::max())
-            return 0;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::unique_ptr<TBoard> NewBoardOfKind(int Kind, std::int32_t Width, std::int32_t Height,
-                                       std::int32_t Size, std::int32_t Cut) {
-    switch (Kind) {
-    case KindNormal:
-        return NewBoard<TSquare>(Width, Height);
-    case KindCylinder:
-        return NewBoard<TCylinder>(Width, Height);
-    case KindTorus:
-        return NewBoard<TTorus>(Width, Height);
-    case KindMoebius:
-        return NewBoard<TMoebius>(Width, Height);
-    case KindKlein:
-        return NewBoard<TKlein>(Width, Height);
-    case KindDiamond:
-        return NewBoard<TDiamond>(Width);
-    case KindOctagon:
-        return NewBoard<TOctagon>(Width, Cut);
-    case KindFaceCube:
-        return NewBoard<TFaceCube>(Size);
-    case KindEdgeCube:
-        return NewBoard<TEdgeCube>(Size);
-    case KindSphere:
-        return NewBoard<TRIDDH>();
-    default:
-        return nullptr;
-    }
+    return FieldValue(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<std::size_t>(text.size())));
 }
 
 TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
@@ -446,15 +385,15 @@ void TMainForm::setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown,
 }
 
 void TMainForm::MakeBoard() {
-    const int kind = std::clamp(KindGroup->ItemIndex(), 0, static_cast<int>(KindRows.size()) - 1);
-    const TKindRow& row = KindRows[static_cast<std::size_t>(kind)];
+    const auto kind = static_cast<TKind>(std::clamp(KindGroup->ItemIndex(), 0, KindCount - 1));
+    const TGeometry& row = GeometryOf(kind);
     std::int32_t cut = 0, size = 0, width = 0, height = 0;
     bool ok = false;
     setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
              row.Vertical, cut, size, width, height, ok);
     if (!ok)
         return;
-    std::unique_ptr<TBoard> board = NewBoardOfKind(kind, width, height, size, cut);
+    std::unique_ptr<TBoard> board = NewBoardOfKind(kind, {width, height, size, cut});
     if (!board)
         return;
     RetireBoard();

@@ -3,6 +3,7 @@
 // options, player and geometry choice, size fields, scroll bars) and the board image.
 
 #include "engine/UBoard.h"
+#include "game/UGeometry.h"
 #include "window/UControls.h"
 #include "window/UDesktop.h"
 
@@ -21,21 +22,6 @@
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
 };
-
-// The geometry items, in the order of the geometry choice.
-enum TKind : int {
-    KindNormal,
-    KindCylinder,
-    KindTorus,
-    KindMoebius,
-    KindKlein,
-    KindDiamond,
-    KindOctagon,
-    KindFaceCube,
-    KindEdgeCube,
-    KindSphere
-};
-constexpr int RectangularKinds = 5; // items below this build boards with SGF records
 
 class TMainForm : public QWidget {
 public:
@@ -137,11 +123,5 @@ extern TMainForm* MainForm;
 extern std::int32_t HorizontalPosition;
 extern std::int32_t VerticalPosition;
 
-// The value of a size field's text: its digits as a number, or 0 (outside every range) for
-// empty text, anything but digits, and numbers too large for 32 bits.
+// FieldValue of a field's text.
 std::int32_t FieldValue(const QString& text);
-
-// The board of a geometry item with the fields' values; nullptr for an item whose
-// geometry this build does not have.
-std::unique_ptr<TBoard> NewBoardOfKind(int Kind, std::int32_t Width, std::int32_t Height,
-                                       std::int32_t Size, std::int32_t Cut);

@@ -31,8 +31,8 @@ std::int32_t SomeEmptyPoint(const TBoard& Board) {
     return 0;
 }
 
-template <class TGeometry> void ClickRedrawScore(benchmark::State& state, int Size) {
-    auto board = NewBoard<TGeometry>(Size, Size);
+template <class TTestGeometry> void ClickRedrawScore(benchmark::State& state, int Size) {
+    auto board = NewBoard<TTestGeometry>(Size, Size);
     TNullImage image(ImageWidth, ImageHeight);
     FillHalfway(*board);
     board->Draw(image, false, false, false);
@@ -49,8 +49,8 @@ template <class TGeometry> void ClickRedrawScore(benchmark::State& state, int Si
     }
 }
 
-template <class TGeometry> void ScrollStep(benchmark::State& state, int Size) {
-    auto board = NewBoard<TGeometry>(Size, Size);
+template <class TTestGeometry> void ScrollStep(benchmark::State& state, int Size) {
+    auto board = NewBoard<TTestGeometry>(Size, Size);
     TNullImage image(ImageWidth, ImageHeight);
     FillHalfway(*board);
     for (auto _ : state) {
@@ -59,10 +59,10 @@ template <class TGeometry> void ScrollStep(benchmark::State& state, int Size) {
     }
 }
 
-template <class TGeometry> void Rebuild(benchmark::State& state, int Size) {
+template <class TTestGeometry> void Rebuild(benchmark::State& state, int Size) {
     TNullImage image(ImageWidth, ImageHeight);
     for (auto _ : state) {
-        auto board = NewBoard<TGeometry>(Size, Size);
+        auto board = NewBoard<TTestGeometry>(Size, Size);
         board->NewGame(TStone::Black);
         board->Draw(image, false, false, false);
         benchmark::DoNotOptimize(board->PointCount);
@@ -74,20 +74,20 @@ struct TCubeBoard : TEdgeCube {
     TCubeBoard(int N, int) : TEdgeCube(N) {}
 };
 
-template <class TGeometry>
+template <class TTestGeometry>
 void RegisterSizes(const std::string& Name, std::initializer_list<int> Sizes) {
     for (int size : Sizes) {
         const std::string at = "/" + Name + std::to_string(size);
         benchmark::RegisterBenchmark(
             ("Growth/ClickRedrawScore" + at).c_str(),
-            [size](benchmark::State& s) { ClickRedrawScore<TGeometry>(s, size); })
+            [size](benchmark::State& s) { ClickRedrawScore<TTestGeometry>(s, size); })
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Growth/ScrollStep" + at).c_str(), [size](
                                                                              benchmark::State& s) {
-            ScrollStep<TGeometry>(s, size);
+            ScrollStep<TTestGeometry>(s, size);
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Growth/Rebuild" + at).c_str(), [size](benchmark::State& s) {
-            Rebuild<TGeometry>(s, size);
+            Rebuild<TTestGeometry>(s, size);
         })->Unit(benchmark::kMicrosecond);
     }
 }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-std::vector<TGeometry> RectGeometries() {
+std::vector<TTestGeometry> RectGeometries() {
     return {
         {"Normal", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TSquare>(C, R); }},
         {"Cylinder",

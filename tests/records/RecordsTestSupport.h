@@ -13,13 +13,13 @@
 
 using TRectMaker = std::function<std::unique_ptr<TRect>(int Columns, int Rows)>;
 
-struct TGeometry {
+struct TTestGeometry {
     std::string Name;
     TRectMaker Make;
 };
 
 // The five rectangular geometries.
-std::vector<TGeometry> RectGeometries();
+std::vector<TTestGeometry> RectGeometries();
 
 // A new board as the window makes it: built, with a new game and Black to move.
 std::unique_ptr<TRect> StartedBoard(const TRectMaker& Make, int Columns, int Rows);

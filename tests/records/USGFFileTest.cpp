@@ -145,7 +145,7 @@ struct TRoundTrip {
 TEST_F(GameFiles, SavedGamesLoadBackOnEveryGeometry) {
     const std::vector<TRoundTrip> sizes = {{19, 19}, {9, 13}, {30, 30}, {2, 2}, {100, 100}};
     std::mt19937 random(19);
-    for (const TGeometry& geometry : RectGeometries())
+    for (const TTestGeometry& geometry : RectGeometries())
         for (const TRoundTrip& size : sizes) {
             SCOPED_TRACE(geometry.Name + " " + std::to_string(size.Columns) + "x" +
                          std::to_string(size.Rows));
@@ -167,7 +167,7 @@ TEST_F(GameFiles, SavedGamesLoadBackOnEveryGeometry) {
 }
 
 TEST_F(GameFiles, ColumnsPastZReadBackToTheSamePoints) {
-    for (const TGeometry& geometry : RectGeometries()) {
+    for (const TTestGeometry& geometry : RectGeometries()) {
         SCOPED_TRACE(geometry.Name);
         auto board = StartedBoard(geometry.Make, 30, 30);
         for (int c = 27; c <= 30; ++c)

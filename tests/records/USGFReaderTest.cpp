@@ -146,7 +146,7 @@ TEST(ReadGame, CoordinatesWrapWithTheTwistOfTheGeometry) {
     // Column 10 of a 9-wide board is column 1 again, upside down on the twisted boards.
     const std::map<std::string, int> rowOfColumn1 = {
         {"Normal", 2}, {"Cylinder", 2}, {"Torus", 2}, {"Moebius", 8}, {"Klein", 8}};
-    for (const TGeometry& geometry : RectGeometries()) {
+    for (const TTestGeometry& geometry : RectGeometries()) {
         auto board = StartedBoard(geometry.Make, 9, 9);
         ReadGame(*board, "(;B[jb])");
         EXPECT_EQ(StoneAt(*board, 1, rowOfColumn1.at(geometry.Name)), TStone::Black)

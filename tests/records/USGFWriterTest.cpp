@@ -94,7 +94,7 @@ TEST(GameText, ColumnsPastZAreSingleBytes) {
 
 TEST(GameText, EqualsThePlainSearchOnRandomGames) {
     std::mt19937 random(6);
-    for (const TGeometry& geometry : RectGeometries())
+    for (const TTestGeometry& geometry : RectGeometries())
         for (int game = 0; game < 40; ++game) {
             const int columns = 2 + static_cast<int>(random() % 12);
             const int rows = 2 + static_cast<int>(random() % 12);

@@ -232,11 +232,11 @@ private:
 
 TBoardShape ReadShape(TByteReader& Reader, int Kinds) {
     TBoardShape shape;
-    shape.Kind = static_cast<TGeometry>(Reader.Byte() % Kinds);
+    shape.Kind = static_cast<TTestGeometry>(Reader.Byte() % Kinds);
     shape.Width = ReadSide(Reader, 2, 100);
     shape.Height = ReadSide(Reader, 2, 100);
     shape.Size = ReadSide(Reader, 2, 40);
-    if (shape.Kind == TGeometry::Octagon && shape.Width < 3)
+    if (shape.Kind == TTestGeometry::Octagon && shape.Width < 3)
         shape.Width = 3; // no cut fits a narrower octagon
     shape.Cut = 1 + Reader.Byte() % std::max(1, (shape.Width - 1) / 2);
     return shape;
@@ -245,34 +245,34 @@ TBoardShape ReadShape(TByteReader& Reader, int Kinds) {
 std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape) {
     std::unique_ptr<TBoard> board;
     switch (Shape.Kind) {
-    case TGeometry::Normal:
+    case TTestGeometry::Normal:
         board = NewBoard<TSquare>(Shape.Width, Shape.Height);
         break;
-    case TGeometry::Cylinder:
+    case TTestGeometry::Cylinder:
         board = NewBoard<TCylinder>(Shape.Width, Shape.Height);
         break;
-    case TGeometry::Torus:
+    case TTestGeometry::Torus:
         board = NewBoard<TTorus>(Shape.Width, Shape.Height);
         break;
-    case TGeometry::Moebius:
+    case TTestGeometry::Moebius:
         board = NewBoard<TMoebius>(Shape.Width, Shape.Height);
         break;
-    case TGeometry::Klein:
+    case TTestGeometry::Klein:
         board = NewBoard<TKlein>(Shape.Width, Shape.Height);
         break;
-    case TGeometry::Diamond:
+    case TTestGeometry::Diamond:
         board = NewBoard<TDiamond>(Shape.Width);
         break;
-    case TGeometry::Octagon:
+    case TTestGeometry::Octagon:
         board = NewBoard<TOctagon>(Shape.Width, Shape.Cut);
         break;
-    case TGeometry::FaceCube:
+    case TTestGeometry::FaceCube:
         board = NewBoard<TFaceCube>(Shape.Size);
         break;
-    case TGeometry::EdgeCube:
+    case TTestGeometry::EdgeCube:
         board = NewBoard<TEdgeCube>(Shape.Size);
         break;
-    case TGeometry::Sphere:
+    case TTestGeometry::Sphere:
         board = NewBoard<TRIDDH>();
         break;
     }

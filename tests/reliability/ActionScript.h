@@ -27,7 +27,7 @@ private:
 };
 
 // The geometries of the window's geometry choice, in its order.
-enum class TGeometry : std::uint8_t {
+enum class TTestGeometry : std::uint8_t {
     Normal,
     Cylinder,
     Torus,
@@ -43,7 +43,7 @@ constexpr int GeometryCount = 10;
 constexpr int RectangularGeometries = 5; // Normal to Klein
 
 struct TBoardShape {
-    TGeometry Kind = TGeometry::Normal;
+    TTestGeometry Kind = TTestGeometry::Normal;
     std::int32_t Width = 19, Height = 19, Cut = 1, Size = 6;
 };
 

@@ -140,7 +140,7 @@ TEST_F(WindowTest, FieldValueReadsDigitsOnly) {
         {"0000000000019", 19},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FieldValue(c.Text), c.Value) << c.Text;
+        EXPECT_EQ(FieldValue(QString::fromUtf8(c.Text)), c.Value) << c.Text;
 }
 
 TEST_F(WindowTest, LeadingZerosAreRead) {
@@ -181,7 +181,7 @@ TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
         Form->CutEdit->setText(c.Cut);
         auto* octagon = dynamic_cast<TOctagon*>(Board.get());
         ASSERT_NE(octagon, nullptr);
-        EXPECT_EQ(octagon->Width == FieldValue(c.Width) && octagon->Cut == FieldValue(c.Cut),
+        EXPECT_EQ(octagon->Width == FieldValue(QString::fromUtf8(c.Width)) && octagon->Cut == FieldValue(QString::fromUtf8(c.Cut)),
                   c.Built);
     }
 }
