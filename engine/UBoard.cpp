@@ -78,6 +78,20 @@ void TBoard::PopPosition() {
         --Current;
 }
 
+bool TBoard::UndoStep() {
+    if (Current <= 0)
+        return false;
+    --Current;
+    return true;
+}
+
+bool TBoard::RedoStep() {
+    if (Current >= RedoLimit)
+        return false;
+    ++Current;
+    return true;
+}
+
 void TBoard::FreeHistory() {
     for (auto& slot : History)
         slot.reset();
@@ -86,12 +100,13 @@ void TBoard::FreeHistory() {
 
 // Rules
 
-void TBoard::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
+bool TBoard::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
     const std::int32_t p = NearestPoint(Image, X, Y);
     const bool accepted =
         Position().ToMove == TStone::Empty ? KillGroup(p) : PlayStone(p, Alternate);
     if (accepted)
-        RedoLimit = Current;
+        AcceptStep();
+    return accepted;
 }
 
 std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const {

@@ -75,11 +75,21 @@ public:
     void PopPosition();
     // Releases every buffer; the board must see NewGame before it is used again.
     void FreeHistory();
+    // The steps players take along the history. Undo and redo move Current only; the
+    // positions and the redo line stay.
+    // Back one position; false at the first.
+    bool UndoStep();
+    // Forward one position; false at the end of the redo line.
+    bool RedoStep();
+    // After an accepted action: the current position ends the redo line.
+    void AcceptStep() { RedoLimit = Current; }
     TPosition& Position() { return *History[static_cast<std::size_t>(Current)]; }
     const TPosition& Position() const { return *History[static_cast<std::size_t>(Current)]; }
 
     // Rules. Every refusal leaves Current, RedoLimit and every stored position as they were.
-    void Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
+    // Plays or, in kill mode, removes at the point nearest to the pixel; an accepted action
+    // ends the redo line there. Returns whether it was accepted.
+    bool Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
     // The point drawn nearest to the pixel; the lowest index among equals; 0 when none is
     // nearer than the image diagonal.
     std::int32_t NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const;

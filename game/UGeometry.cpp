@@ -41,15 +41,44 @@ bool KindOfName(std::string_view Name, TKind& Kind) {
     return false;
 }
 
-bool ValidSize(TKind Kind, const TBoardSize& Size) {
+bool ShowsField(TKind Kind, TField Field) {
     const TGeometry& g = GeometryOf(Kind);
-    const auto in = [](std::int32_t Value, std::int32_t Min, std::int32_t Max) {
-        return Value >= Min && Value <= Max;
-    };
-    return (!g.Width || in(Size.Width, MinSide, MaxSide)) &&
-           (!g.Height || in(Size.Height, MinSide, MaxSide)) &&
-           (!g.Size || in(Size.Size, MinCubeSize, MaxCubeSize)) &&
-           (!g.Cut || in(Size.Cut, MinCut, MaxCut(Size.Width)));
+    switch (Field) {
+    case FieldWidth:
+        return g.Width;
+    case FieldHeight:
+        return g.Height;
+    case FieldSize:
+        return g.Size;
+    case FieldCut:
+        return g.Cut;
+    }
+    return false;
+}
+
+TFieldReading ReadFields(TKind Kind, const TFieldValues& Values) {
+    TFieldReading reading;
+    reading.Size = {Values[FieldWidth], Values[FieldHeight], Values[FieldSize], Values[FieldCut]};
+    // The cut's range depends on the width, read first.
+    const std::array<std::array<std::int32_t, 2>, FieldCount> ranges = {{
+        {MinSide, MaxSide},
+        {MinSide, MaxSide},
+        {MinCubeSize, MaxCubeSize},
+        {MinCut, MaxCut(Values[FieldWidth])},
+    }};
+    for (int f = 0; f < FieldCount; ++f) {
+        const auto field = static_cast<std::size_t>(f);
+        if (ShowsField(Kind, static_cast<TField>(f)) &&
+            (Values[field] < ranges[field][0] || Values[field] > ranges[field][1])) {
+            reading.Failed = f;
+            break;
+        }
+    }
+    return reading;
+}
+
+bool ValidSize(TKind Kind, const TBoardSize& Size) {
+    return ReadFields(Kind, {Size.Width, Size.Height, Size.Size, Size.Cut}).Ok();
 }
 
 std::unique_ptr<TBoard> NewBoardOfKind(TKind Kind, const TBoardSize& Size) {

@@ -61,6 +61,23 @@ std::unique_ptr<TBoard> NewBoardOfKind(TKind Kind, const TBoardSize& Size);
 // the ten kinds.
 bool KindOfBoard(const TBoard& Board, TKind& Kind, TBoardSize& Size);
 
+// The four size fields, in the order they are read.
+enum TField : int { FieldWidth, FieldHeight, FieldSize, FieldCut };
+constexpr int FieldCount = 4;
+using TFieldValues = std::array<std::int32_t, FieldCount>;
+
+// The fields of a kind read as the window reads them: each field the kind shows, in the
+// order above, until one is outside its range. Failed names that field (-1 when all are in
+// range); the fields shown after it are not read, and the board is not built.
+struct TFieldReading {
+    TBoardSize Size;
+    int Failed = -1;
+    bool Ok() const { return Failed < 0; }
+};
+TFieldReading ReadFields(TKind Kind, const TFieldValues& Values);
+// Whether the kind shows the field.
+bool ShowsField(TKind Kind, TField Field);
+
 // The value of a size field's text: its digits as a number, or 0 (outside every range) for
 // empty text, anything but ASCII digits, and numbers too large for 32 bits.
 std::int32_t FieldValue(std::u16string_view Text);

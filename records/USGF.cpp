@@ -282,7 +282,7 @@ public:
 
 private:
     void Apply(const std::string& Name, const std::string& Value) override {
-        if (Name == "SZ" && !SeenSize) {
+        if (Name == "SZ" && !SeenSize && !SeenActualSize) {
             SeenSize = true;
             const std::size_t colon = Value.find(':');
             const std::string_view value(Value);
@@ -295,6 +295,7 @@ private:
             const std::size_t by = rest.find(" by ");
             if (by == std::string_view::npos)
                 return;
+            SeenActualSize = true;
             Board.NamesSize = true;
             Board.Size.Width = SizeNumber(rest.substr(0, by));
             Board.Size.Height = SizeNumber(rest.substr(by + 4));
@@ -302,7 +303,7 @@ private:
     }
 
     static constexpr std::string_view ActualSize = "Actual board size: ";
-    bool SeenSize = false;
+    bool SeenSize = false, SeenActualSize = false;
 };
 
 // Plays the main line of an SGF text on a rectangular board.
@@ -348,7 +349,7 @@ private:
             return;
         Board.Position().ToMove = Colour;
         if (Board.PlayStone(PointAt(Value[0], Value[1]), true))
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
     }
 
     // One point, or a rectangle "ab:cd" of them; each stone keeps the side to move.
@@ -376,7 +377,7 @@ private:
         const TStone side = Board.Position().ToMove;
         Board.Position().ToMove = Colour;
         if (Board.PlayStone(Point, false))
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
         Board.Position().ToMove = side;
     }
 

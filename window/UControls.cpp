@@ -1,5 +1,7 @@
 #include "window/UControls.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +45,12 @@ TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Captions, QW
 void TRadioGroup::SetItemIndex(int Index) {
     if (Index >= 0 && Index < Count())
         Items[static_cast<std::size_t>(Index)]->setChecked(true);
+}
+
+void TRadioGroup::ShowItemIndex(int Index) {
+    const auto handler = std::exchange(OnClick, nullptr);
+    SetItemIndex(Index);
+    OnClick = handler;
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* Event) {

@@ -44,6 +44,8 @@ public:
 
     int ItemIndex() const { return Buttons.checkedId(); }
     void SetItemIndex(int Index);
+    // The same without running OnClick: the program shows a choice already made.
+    void ShowItemIndex(int Index);
     int Count() const { return static_cast<int>(Items.size()); }
     QRadioButton* Item(int Index) const { return Items[static_cast<std::size_t>(Index)]; }
 

@@ -1,15 +1,11 @@
 #pragma once
-// The state the window and the boards share: the current and the previous board, the
-// picture files and the player choice's stones. The pictures themselves are Bitmaps.
+// What the window and the drawing share: the picture files and the player choice's stones.
+// The pictures themselves are Bitmaps.
 
 #include "engine/UBoard.h"
 
 #include <array>
 #include <memory>
-
-extern std::unique_ptr<TBoard> Board;
-// The board the last board change replaced; Undo at the first position returns to it.
-extern std::unique_ptr<TBoard> PreviousBoard;
 
 inline constexpr std::array<const char*, 3> BitmapFiles = {"board256.bmp", "black256.bmp",
                                                            "white256.bmp"};

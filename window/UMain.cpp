@@ -15,8 +15,6 @@
 #include <limits>
 
 TMainForm* MainForm = nullptr;
-std::int32_t HorizontalPosition = 0;
-std::int32_t VerticalPosition = 0;
 
 namespace {
 // Gold: red 221, green 153, blue 34.
@@ -285,12 +283,7 @@ void TMainForm::loadBitmaps() {
 }
 
 void TMainForm::ExitButtonClick() {
-    for (std::unique_ptr<TBoard>* board : {&PreviousBoard, &Board}) {
-        if (*board) {
-            (*board)->FreeHistory();
-            board->reset();
-        }
-    }
+    Session.Release();
     for (auto& picture : Bitmaps)
         picture.reset();
     Desktop.Terminate();
@@ -308,10 +301,10 @@ void TMainForm::SaveButtonClick() {
     if (!name)
         return;
     SaveDialog.FileName = LoadDialog.FileName = *name;
-    if (!Board)
+    if (!Session.Board)
         return;
     try {
-        SaveGame(*Board, std::filesystem::path(name->toStdString()));
+        Session.Save(std::filesystem::path(name->toStdString()), ShortDate());
     } catch (const ESGFError& error) {
         Desktop.ShowMessage(this, QString::fromUtf8(error.what()));
     }
@@ -329,36 +322,51 @@ void TMainForm::LoadButtonClick() {
     if (!name)
         return;
     SaveDialog.FileName = LoadDialog.FileName = *name;
-    MakeBoard();
-    setPlayer();
+    const TKind kind = SelectedKind();
+    TSession::TLoaded loaded{};
     try {
-        LoadGame(*Board, std::filesystem::path(name->toStdString()));
+        loaded = Session.Load(std::filesystem::path(name->toStdString()), kind,
+                              ReadFields(kind, FieldValues()).Size);
     } catch (const ESGFError& error) {
         Desktop.ShowMessage(this, QString::fromUtf8(error.what()));
+        return;
     }
+    ShowBoardSetup(loaded.Kind, loaded.Size);
     Redraw();
     SelectPlayerOfPosition();
     writeScores();
 }
 
-// Board setup
-
-void TMainForm::ValidateField(bool show, QLineEdit* edit, std::int32_t& value, std::int32_t min,
-                              std::int32_t max, bool& ok) {
-    value = FieldValue(edit->text());
-    if (show && ok) {
-        edit->show();
-        if (value < min || value > max) {
-            ok = false;
-            edit->deselect();
-            edit->setCursorPosition(static_cast<int>(edit->text().size()));
-        } else {
-            edit->selectAll();
-        }
-    } else {
-        edit->hide();
+void TMainForm::ShowBoardSetup(TKind Kind, const TBoardSize& Size) {
+    // The fields show the loaded board's size; setting them builds nothing.
+    for (auto [edit, value] : {std::pair{WidthEdit, Size.Width}, std::pair{HeightEdit, Size.Height},
+                               std::pair{SizeEdit, Size.Size}, std::pair{CutEdit, Size.Cut}}) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(QString::number(value));
     }
+    KindGroup->ShowItemIndex(Kind);
+    // The new board's view is at the centre already: re-centring the bars must not move it.
+    const QSignalBlocker quietHorizontal(HorizontalScroll);
+    const QSignalBlocker quietVertical(VerticalScroll);
+    std::int32_t cut = 0, size = 0, width = 0, height = 0;
+    bool ok = false;
+    const TGeometry& row = GeometryOf(Kind);
+    setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
+             row.Vertical, cut, size, width, height, ok);
+    SaveButton->setVisible(Kind < RectangularKinds);
+    setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
 }
+
+TKind TMainForm::SelectedKind() const {
+    return static_cast<TKind>(std::clamp(KindGroup->ItemIndex(), 0, KindCount - 1));
+}
+
+TFieldValues TMainForm::FieldValues() const {
+    return {FieldValue(WidthEdit->text()), FieldValue(HeightEdit->text()),
+            FieldValue(SizeEdit->text()), FieldValue(CutEdit->text())};
+}
+
+// Board setup
 
 void TMainForm::setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown, bool heightShown,
                          bool sizeShown, bool cutShown, bool horizontalShown, bool verticalShown,
@@ -370,49 +378,56 @@ void TMainForm::setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown,
     AuxLabel->setText(heightShown ? QStringLiteral("Height") : QStringLiteral("Cut"));
     MainLabel->adjustSize();
     AuxLabel->adjustSize();
-    ok = true;
-    ValidateField(widthShown, WidthEdit, width, 2, 100, ok);
-    ValidateField(heightShown, HeightEdit, height, 2, 100, ok);
-    ValidateField(sizeShown, SizeEdit, size, 2, 40, ok);
-    ValidateField(cutShown, CutEdit, cut, 1, (width - 1) / 2, ok);
+    const TFieldReading reading = ReadFields(SelectedKind(), FieldValues());
+    ok = reading.Ok();
+    width = reading.Size.Width;
+    height = reading.Size.Height;
+    size = reading.Size.Size;
+    cut = reading.Size.Cut;
+    const std::array<std::pair<QLineEdit*, bool>, FieldCount> fields = {
+        {{WidthEdit, widthShown}, {HeightEdit, heightShown}, {SizeEdit, sizeShown}, {CutEdit, cutShown}}};
+    for (int f = 0; f < FieldCount; ++f) {
+        auto [edit, shown] = fields[static_cast<std::size_t>(f)];
+        // A field after the one that failed is not read: it is hidden.
+        if (!shown || (!reading.Ok() && f > reading.Failed)) {
+            edit->hide();
+            continue;
+        }
+        edit->show();
+        if (f == reading.Failed) {
+            edit->deselect();
+            edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        } else {
+            edit->selectAll();
+        }
+    }
     HorizontalScroll->setVisible(horizontalShown);
     VerticalScroll->setVisible(verticalShown);
     // Re-centring a bar is a change of it: the current board's view moves back.
     HorizontalScroll->setValue((HorizontalScroll->minimum() + HorizontalScroll->maximum()) / 2);
-    HorizontalPosition = HorizontalScroll->value();
+    Session.HorizontalPosition = HorizontalScroll->value();
     VerticalScroll->setValue((VerticalScroll->minimum() + VerticalScroll->maximum()) / 2);
-    VerticalPosition = VerticalScroll->value();
+    Session.VerticalPosition = VerticalScroll->value();
 }
 
 void TMainForm::MakeBoard() {
-    const auto kind = static_cast<TKind>(std::clamp(KindGroup->ItemIndex(), 0, KindCount - 1));
+    const TKind kind = SelectedKind();
     const TGeometry& row = GeometryOf(kind);
     std::int32_t cut = 0, size = 0, width = 0, height = 0;
     bool ok = false;
     setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
              row.Vertical, cut, size, width, height, ok);
-    if (!ok)
+    if (!ok || !Session.MakeBoard(kind, {width, height, size, cut}))
         return;
-    std::unique_ptr<TBoard> board = NewBoardOfKind(kind, {width, height, size, cut});
-    if (!board)
-        return;
-    RetireBoard();
-    Board = std::move(board);
     startBoard();
-    setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Board->Description));
-}
-
-void TMainForm::RetireBoard() {
-    if (PreviousBoard)
-        PreviousBoard->FreeHistory();
-    PreviousBoard = std::move(Board);
+    setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
 }
 
 void TMainForm::startBoard() {
     PlayerGroup->SetItemIndex(0);
     const int item = PlayerGroup->ItemIndex();
-    Board->NewGame(item == 0 || item == 1 ? PlayerStones[static_cast<std::size_t>(item)]
-                                          : TStone::Empty);
+    Session.StartBoard(item == 0 || item == 1 ? PlayerStones[static_cast<std::size_t>(item)]
+                                              : TStone::Empty);
     Redraw();
     writeScores();
 }
@@ -448,25 +463,25 @@ void TMainForm::CutEditChange() {
 // Play controls and scores
 
 void TMainForm::Redraw() {
-    if (Board)
-        Board->Draw(*boardImage, MonoCheck->isChecked(), BitmapCheck->isChecked(),
+    if (Session.Board)
+        Session.Board->Draw(*boardImage, MonoCheck->isChecked(), BitmapCheck->isChecked(),
                     NumberCheck->isChecked());
     boardImage->update();
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
-    if (!Board)
+    if (!Session.Board)
         return;
-    Board->Click(*boardImage, X, Y, !Shift);
+    Session.Click(*boardImage, X, Y, !Shift);
     Redraw();
     SelectPlayerOfPosition();
     writeScores();
 }
 
 void TMainForm::SelectPlayerOfPosition() {
-    if (!Board)
+    if (!Session.Board)
         return;
-    switch (Board->Position().ToMove) {
+    switch (Session.ToMove()) {
     case TStone::Black:
         PlayerGroup->SetItemIndex(0);
         break;
@@ -481,48 +496,41 @@ void TMainForm::SelectPlayerOfPosition() {
 
 void TMainForm::PlayerGroupClick() {
     // While a new board is set up its first position does not exist yet.
-    if (Board && Board->History[static_cast<std::size_t>(Board->Current)])
+    if (Session.Board && Session.Board->History[static_cast<std::size_t>(Session.Board->Current)])
         setPlayer();
 }
 
 void TMainForm::setPlayer() {
     const int item = PlayerGroup->ItemIndex();
-    if (!Board || item < 0 || item >= static_cast<int>(PlayerStones.size()))
+    if (!Session.Board || item < 0 || item >= static_cast<int>(PlayerStones.size()))
         return;
-    Board->Position().ToMove = PlayerStones[static_cast<std::size_t>(item)];
+    Session.SetToMove(PlayerStones[static_cast<std::size_t>(item)]);
 }
 
 void TMainForm::UndoButtonClick() {
-    if (!Board)
+    if (!Session.Board)
         return;
-    if (Board->Current > 0)
-        --Board->Current;
-    else if (PreviousBoard)
-        std::swap(Board, PreviousBoard);
+    Session.Undo();
     Redraw();
     writeScores();
 }
 
 void TMainForm::RedoButtonClick() {
-    if (!Board || Board->Current >= Board->RedoLimit)
+    if (!Session.Board || !Session.Redo())
         return;
-    ++Board->Current;
     Redraw();
     writeScores();
 }
 
 void TMainForm::writeScores() {
-    if (!Board)
+    if (!Session.Board)
         return;
-    TColourCounts territory;
-    Board->CountTerritory(territory);
-    const TColourCounts& captives = Board->Position().Captives;
-    BlackTerritoryLabel->setText(QString::number(territory[TStone::Black]));
-    WhiteTerritoryLabel->setText(QString::number(territory[TStone::White]));
-    BlackCaptiveLabel->setText(QString::number(captives[TStone::White]));
-    WhiteCaptiveLabel->setText(QString::number(captives[TStone::Black]));
-    const std::int32_t d = territory[TStone::Black] - territory[TStone::White] +
-                           captives[TStone::White] - captives[TStone::Black];
+    const TScores scores = Session.Scores();
+    BlackTerritoryLabel->setText(QString::number(scores.Territory[TStone::Black]));
+    WhiteTerritoryLabel->setText(QString::number(scores.Territory[TStone::White]));
+    BlackCaptiveLabel->setText(QString::number(scores.Captives[TStone::White]));
+    WhiteCaptiveLabel->setText(QString::number(scores.Captives[TStone::Black]));
+    const std::int32_t d = scores.Difference;
     SetColours(DifferenceLabel, Gold,
                d == 0 ? Grey : (d > 0 ? QColor(Qt::black) : QColor(Qt::white)));
     DifferenceLabel->setText(QString::number(std::abs(d)));
@@ -531,33 +539,29 @@ void TMainForm::writeScores() {
 // Display options, scrolling and layout
 
 void TMainForm::MonoCheckClick() {
-    if (Board)
+    if (Session.Board)
         Redraw();
 }
 void TMainForm::BitmapCheckClick() {
-    if (Board)
+    if (Session.Board)
         Redraw();
 }
 void TMainForm::NumberCheckClick() {
-    if (Board)
+    if (Session.Board)
         Redraw();
 }
 
 void TMainForm::HorizontalScrollChange() {
-    if (!Board)
+    if (!Session.Board)
         return;
-    const std::int32_t p = HorizontalScroll->value();
-    Board->Scroll(HorizontalPosition - p, 0);
-    HorizontalPosition = p;
+    Session.HorizontalScrollChange(HorizontalScroll->value());
     Redraw();
 }
 
 void TMainForm::VerticalScrollChange() {
-    if (!Board)
+    if (!Session.Board)
         return;
-    const std::int32_t p = VerticalScroll->value();
-    Board->Scroll(0, VerticalPosition - p);
-    VerticalPosition = p;
+    Session.VerticalScrollChange(VerticalScroll->value());
     Redraw();
 }
 
@@ -568,7 +572,7 @@ void TMainForm::resizeEvent(QResizeEvent* Event) {
 
 void TMainForm::FormResize() {
     ResizeControls();
-    if (Board) {
+    if (Session.Board) {
         Redraw();
     } else {
         ClearImage(*boardImage);

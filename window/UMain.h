@@ -4,6 +4,7 @@
 
 #include "engine/UBoard.h"
 #include "game/UGeometry.h"
+#include "game/USession.h"
 #include "window/UControls.h"
 #include "window/UDesktop.h"
 
@@ -60,6 +61,9 @@ public:
     std::array<TControlBounds, 101> ControlBounds{};
     std::int32_t MaxBottom = 0, MaxRight = 0;
 
+    // The game: both boards, the history, the scroll positions.
+    TSession Session;
+
     TFileDialog SaveDialog;
     TFileDialog LoadDialog;
 
@@ -75,7 +79,6 @@ public:
                   std::int32_t& cut, std::int32_t& size, std::int32_t& width, std::int32_t& height,
                   bool& ok);
     void MakeBoard();
-    void RetireBoard();
     void startBoard();
     void KindGroupClick();
     void WidthEditChange();
@@ -113,15 +116,16 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     QWidget* Place(QWidget* Control, int Left, int Top, int Width, int Height);
-    void ValidateField(bool show, QLineEdit* edit, std::int32_t& value, std::int32_t min,
-                       std::int32_t max, bool& ok);
+    TKind SelectedKind() const;
+    TFieldValues FieldValues() const;
+    // The geometry choice, the fields, the bars, Save and the caption for a board built
+    // without MakeBoard (a load).
+    void ShowBoardSetup(TKind Kind, const TBoardSize& Size);
     void SelectPlayerOfPosition();
     void ResizeFonts();
 };
 
 extern TMainForm* MainForm;
-extern std::int32_t HorizontalPosition;
-extern std::int32_t VerticalPosition;
 
 // FieldValue of a field's text.
 std::int32_t FieldValue(const QString& text);

@@ -78,32 +78,28 @@ std::unique_ptr<TMainForm> WindowWithLargest(TDesktop& Desktop, int Kind) {
     return form;
 }
 
-void Forget() {
-    Board.reset();
-    PreviousBoard.reset();
-}
+
 
 void ClickOnLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
-    State.SetLabel(Board->Description);
+    State.SetLabel(MainForm->Session.Board->Description);
     // A few stones first, so the redraw draws pictures; then clicks on one occupied point.
-    for (int p = 0; p < Board->PointCount; p += Board->PointCount / 20 + 1)
-        form->boardImageMouseUp(Board->Points[static_cast<std::size_t>(p)].ScreenX,
-                                Board->Points[static_cast<std::size_t>(p)].ScreenY, true);
-    const TBoardPoint target = Board->Points[0];
+    for (int p = 0; p < MainForm->Session.Board->PointCount; p += MainForm->Session.Board->PointCount / 20 + 1)
+        form->boardImageMouseUp(MainForm->Session.Board->Points[static_cast<std::size_t>(p)].ScreenX,
+                                MainForm->Session.Board->Points[static_cast<std::size_t>(p)].ScreenY, true);
+    const TBoardPoint target = MainForm->Session.Board->Points[0];
     for (auto _ : State) {
         form->boardImageMouseUp(target.ScreenX, target.ScreenY, false);
         benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
     }
     form.reset();
-    Forget();
 }
 
 void ScrollStepOnLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
-    State.SetLabel(Board->Description);
+    State.SetLabel(MainForm->Session.Board->Description);
     int step = 1;
     for (auto _ : State) {
         form->HorizontalScroll->setValue(form->HorizontalScroll->value() + step);
@@ -111,19 +107,17 @@ void ScrollStepOnLargestBoard(benchmark::State& State) {
         benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
     }
     form.reset();
-    Forget();
 }
 
 void RebuildLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
-    State.SetLabel(Board->Description);
+    State.SetLabel(MainForm->Session.Board->Description);
     for (auto _ : State) {
         form->MakeBoard();
         benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
     }
     form.reset();
-    Forget();
 }
 } // namespace
 

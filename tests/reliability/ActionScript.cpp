@@ -1,15 +1,7 @@
 #include "reliability/ActionScript.h"
 
-#include "flat/UCylinder.h"
-#include "flat/UDiamond.h"
-#include "flat/UKlein.h"
-#include "flat/UMoebius.h"
-#include "flat/UOctagon.h"
-#include "flat/USquare.h"
-#include "flat/UTorus.h"
+#include "game/USession.h"
 #include "platform/Bitmaps.h"
-#include "solid/UCube.h"
-#include "solid/URIDDH.h"
 #include "support/Invariants.h"
 #include "support/RecordingCanvas.h"
 
@@ -93,7 +85,9 @@ public:
     }
 
     std::string Run(int MaxActions) {
-        Board = MakeShapedBoard(ReadShape(Reader));
+        const TBoardShape shape = ReadShape(Reader);
+        Session.MakeBoard(shape.Kind, shape.Size);
+        Session.StartBoard(TStone::Black);
         Redraw();
         std::string broken = CheckInvariants(*Board);
         // Large boards check slowly; fewer actions keep an input quick.
@@ -128,17 +122,15 @@ private:
             return Click(Reader.Range(-40000, 40000), Reader.Range(-40000, 40000),
                          Reader.Byte() & 1);
         case 8: // the player choice
-            Board->Position().ToMove = static_cast<TStone>(Reader.Byte() % 3);
+            Session.SetToMove(static_cast<TStone>(Reader.Byte() % 3));
             return {};
-        case 9: // Undo
-            Board->PopPosition();
+        case 9:
+            Session.Undo();
             Redraw();
             return {};
-        case 10: // Redo
-            if (Board->Current < Board->RedoLimit) {
-                ++Board->Current;
+        case 10:
+            if (Session.Redo())
                 Redraw();
-            }
             return {};
         case 11:
             Scroll();
@@ -160,7 +152,7 @@ private:
             return PlayDirectly();
         default:
             if (Reader.Byte() % 8 == 0)
-                Board->NewGame(static_cast<TStone>(Reader.Range(1, 2)));
+                Session.StartBoard(static_cast<TStone>(Reader.Range(1, 2)));
             return {};
         }
     }
@@ -179,7 +171,7 @@ private:
         const TPosition above =
             redoAbove ? *Board->History[static_cast<std::size_t>(current + 1)] : TPosition();
         TNullImage image(Width, Height);
-        Board->Click(image, X, Y, Alternate);
+        Session.Click(image, X, Y, Alternate);
         if (Board->Current != current)
             ++Tally.Accepted;
         Redraw();
@@ -194,7 +186,7 @@ private:
                                   ? Board->KillGroup(p)
                                   : Board->PlayStone(p, Reader.Byte() & 1);
         if (accepted) {
-            Board->RedoLimit = Board->Current;
+            Board->AcceptStep();
             ++Tally.Accepted;
         }
         return CheckHistoryStep(*Board, current, redo, before, nullptr);
@@ -203,7 +195,9 @@ private:
     void Scroll() {
         const std::uint8_t how = Reader.Byte();
         const std::int32_t reach = how & 1 ? 10000 : 3;
-        Board->Scroll(Reader.Range(-reach, reach), Reader.Range(-reach, reach));
+        // A bar moved by the step: the board moves by minus the change of the bar.
+        Session.HorizontalScrollChange(Session.HorizontalPosition - Reader.Range(-reach, reach));
+        Session.VerticalScrollChange(Session.VerticalPosition - Reader.Range(-reach, reach));
         Redraw();
     }
 
@@ -224,7 +218,8 @@ private:
 
     TByteReader Reader;
     TActionTally& Tally;
-    std::unique_ptr<TBoard> Board;
+    TSession Session;
+    std::unique_ptr<TBoard>& Board = Session.Board;
     std::int32_t Width = 600, Height = 500;
     bool Mono = false, WithBitmaps = false, WithNumbers = false;
 };
@@ -232,61 +227,28 @@ private:
 
 TBoardShape ReadShape(TByteReader& Reader, int Kinds) {
     TBoardShape shape;
-    shape.Kind = static_cast<TTestGeometry>(Reader.Byte() % Kinds);
-    shape.Width = ReadSide(Reader, 2, 100);
-    shape.Height = ReadSide(Reader, 2, 100);
-    shape.Size = ReadSide(Reader, 2, 40);
-    if (shape.Kind == TTestGeometry::Octagon && shape.Width < 3)
-        shape.Width = 3; // no cut fits a narrower octagon
-    shape.Cut = 1 + Reader.Byte() % std::max(1, (shape.Width - 1) / 2);
+    shape.Kind = static_cast<TKind>(Reader.Byte() % Kinds);
+    TBoardSize& size = shape.Size;
+    size.Width = ReadSide(Reader, MinSide, MaxSide);
+    size.Height = ReadSide(Reader, MinSide, MaxSide);
+    size.Size = ReadSide(Reader, MinCubeSize, MaxCubeSize);
+    if (shape.Kind == KindOctagon && size.Width < 3)
+        size.Width = 3; // no cut fits a narrower octagon
+    size.Cut = MinCut + Reader.Byte() % std::max(1, MaxCut(size.Width));
     return shape;
 }
 
 std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape) {
-    std::unique_ptr<TBoard> board;
-    switch (Shape.Kind) {
-    case TTestGeometry::Normal:
-        board = NewBoard<TSquare>(Shape.Width, Shape.Height);
-        break;
-    case TTestGeometry::Cylinder:
-        board = NewBoard<TCylinder>(Shape.Width, Shape.Height);
-        break;
-    case TTestGeometry::Torus:
-        board = NewBoard<TTorus>(Shape.Width, Shape.Height);
-        break;
-    case TTestGeometry::Moebius:
-        board = NewBoard<TMoebius>(Shape.Width, Shape.Height);
-        break;
-    case TTestGeometry::Klein:
-        board = NewBoard<TKlein>(Shape.Width, Shape.Height);
-        break;
-    case TTestGeometry::Diamond:
-        board = NewBoard<TDiamond>(Shape.Width);
-        break;
-    case TTestGeometry::Octagon:
-        board = NewBoard<TOctagon>(Shape.Width, Shape.Cut);
-        break;
-    case TTestGeometry::FaceCube:
-        board = NewBoard<TFaceCube>(Shape.Size);
-        break;
-    case TTestGeometry::EdgeCube:
-        board = NewBoard<TEdgeCube>(Shape.Size);
-        break;
-    case TTestGeometry::Sphere:
-        board = NewBoard<TRIDDH>();
-        break;
-    }
+    std::unique_ptr<TBoard> board = NewBoardOfKind(Shape.Kind, Shape.Size);
     board->NewGame(TStone::Black);
     return board;
 }
 
 std::string ShapeName(const TBoardShape& Shape) {
-    static constexpr std::array<const char*, GeometryCount> names{
-        "Normal",  "Cylinder", "Torus",     "Moebius",   "Klein",
-        "Diamond", "Octagon",  "Face Cube", "Edge Cube", "Sphere"};
-    return std::string(names[static_cast<std::size_t>(Shape.Kind)]) + " " +
-           std::to_string(Shape.Width) + "x" + std::to_string(Shape.Height) + " cut " +
-           std::to_string(Shape.Cut) + " size " + std::to_string(Shape.Size);
+    const TBoardSize& size = Shape.Size;
+    return std::string(GeometryOf(Shape.Kind).Name) + " " + std::to_string(size.Width) + "x" +
+           std::to_string(size.Height) + " cut " + std::to_string(size.Cut) + " size " +
+           std::to_string(size.Size);
 }
 
 std::string RunActionScript(std::span<const std::uint8_t> Bytes, TActionTally* Tally,

@@ -1,8 +1,10 @@
 #pragma once
-// Bytes read as a board and a run of player actions on it, so that a fuzzer and the tests
-// drive every geometry the same way and check the same invariants after every action.
+// Bytes read as a board and a run of player actions on it through the game session, so that
+// a fuzzer and the tests drive every geometry the same way and check the same invariants
+// after every action.
 
 #include "engine/UBoard.h"
+#include "game/UGeometry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,30 +28,14 @@ private:
     std::size_t At = 0;
 };
 
-// The geometries of the window's geometry choice, in its order.
-enum class TTestGeometry : std::uint8_t {
-    Normal,
-    Cylinder,
-    Torus,
-    Moebius,
-    Klein,
-    Diamond,
-    Octagon,
-    FaceCube,
-    EdgeCube,
-    Sphere
-};
-constexpr int GeometryCount = 10;
-constexpr int RectangularGeometries = 5; // Normal to Klein
-
 struct TBoardShape {
-    TTestGeometry Kind = TTestGeometry::Normal;
-    std::int32_t Width = 19, Height = 19, Cut = 1, Size = 6;
+    TKind Kind = KindNormal;
+    TBoardSize Size;
 };
 
 // A shape the window would accept, read from the bytes: mostly small boards, now and then
 // one of the largest.
-TBoardShape ReadShape(TByteReader& Reader, int Kinds = GeometryCount);
+TBoardShape ReadShape(TByteReader& Reader, int Kinds = KindCount);
 // The board of that shape, built and with a new game started, Black to move.
 std::unique_ptr<TBoard> MakeShapedBoard(const TBoardShape& Shape);
 std::string ShapeName(const TBoardShape& Shape);

@@ -36,7 +36,7 @@ TEST(RandomPlay, EveryGeometryKeepsItsInvariants) {
     const std::vector<std::uint8_t> sides{0x00, 0x85, 0xE2};
     std::mt19937 random(8);
     TActionTally tally;
-    for (int kind = 0; kind < GeometryCount; ++kind)
+    for (int kind = 0; kind < KindCount; ++kind)
         for (const std::uint8_t side : sides) {
             std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(kind), side, side, side,
                                             0xFF};

@@ -27,9 +27,9 @@ std::string RefusedUntouched(const TBoardShape& Shape, const std::string& Text) 
 
 std::string RunRecordScript(std::span<const std::uint8_t> Bytes) {
     TByteReader reader(Bytes);
-    const TBoardShape shape = ReadShape(reader, RectangularGeometries + 1);
+    const TBoardShape shape = ReadShape(reader, RectangularKinds + 1);
     const std::string text = reader.Rest();
-    if (static_cast<int>(shape.Kind) >= RectangularGeometries)
+    if (shape.Kind >= RectangularKinds)
         return RefusedUntouched(shape, text);
 
     auto board = MakeShapedBoard(shape);

@@ -138,12 +138,12 @@ TEST_F(CanvasTest, BiggerFontIsWider) {
 }
 
 TEST_F(WindowTest, FirstBoardShowsWoodAndPlayedStone) {
-    const auto& rect = dynamic_cast<TRect&>(*Board);
+    const auto& rect = dynamic_cast<TRect&>(*Form->Session.Board);
     const int played = rect.PointIndex(4, 4);
     ClickPoint(played);
     const QImage& picture = Form->boardImage->Picture();
     auto pixel = [&](int Point, int DX, int DY) {
-        const TBoardPoint& p = Board->Points[static_cast<std::size_t>(Point)];
+        const TBoardPoint& p = Form->Session.Board->Points[static_cast<std::size_t>(Point)];
         return picture.pixelColor(p.ScreenX + DX, p.ScreenY + DY);
     };
     auto isWood = [](QColor C) {
@@ -151,11 +151,11 @@ TEST_F(WindowTest, FirstBoardShowsWoodAndPlayedStone) {
     };
     // Wood in the middle of the cell at the board's centre.
     const int centre = rect.PointIndex(10, 10);
-    const int quarter = Board->Spacing / 2;
+    const int quarter = Form->Session.Board->Spacing / 2;
     EXPECT_TRUE(isWood(pixel(centre, quarter, quarter)))
         << pixel(centre, quarter, quarter).name().toStdString();
     // The stone: dark, and on its shadowed side wood no more.
-    const int r = Board->Spacing / 4;
+    const int r = Form->Session.Board->Spacing / 4;
     for (const QColor c : {pixel(played, 0, 0), pixel(played, r, r)}) {
         EXPECT_LT(c.lightness(), 100) << c.name().toStdString();
         EXPECT_FALSE(isWood(c));

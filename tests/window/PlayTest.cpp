@@ -16,7 +16,7 @@ class PlayTest : public WindowTest {
 protected:
     // Lattice point of the current rectangular board, columns and rows from 1.
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Board).PointIndex(Column, Row);
+        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     QStringList Labels() const {
         return {Form->BlackTerritoryLabel->text(), Form->WhiteTerritoryLabel->text(),
@@ -37,7 +37,7 @@ TEST_F(PlayTest, NewGameShowsZeroesInGrey) {
 
 TEST_F(PlayTest, ClickPlaysAndRefreshesPlayerAndScores) {
     ClickPoint(At(4, 4));
-    EXPECT_EQ(Board->Position().Colours[static_cast<std::size_t>(At(4, 4))], TStone::Black);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(4, 4))], TStone::Black);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 1);
     EXPECT_EQ(Labels(), QStringList({"360", "0", "0", "0", "360"}));
     EXPECT_EQ(TextColour(Form->DifferenceLabel), QColor(Qt::black));
@@ -45,16 +45,16 @@ TEST_F(PlayTest, ClickPlaysAndRefreshesPlayerAndScores) {
 
 TEST_F(PlayTest, ShiftClickKeepsTheSide) {
     ClickPoint(At(4, 4), Qt::ShiftModifier);
-    EXPECT_EQ(Board->Position().Colours[static_cast<std::size_t>(At(4, 4))], TStone::Black);
-    EXPECT_EQ(Board->Position().ToMove, TStone::Black);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(4, 4))], TStone::Black);
+    EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::Black);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 0);
 }
 
 TEST_F(PlayTest, PlayerChoiceSetsTheSideToMove) {
     Form->PlayerGroup->Item(1)->click();
-    EXPECT_EQ(Board->Position().ToMove, TStone::White);
+    EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::White);
     ClickPoint(At(3, 3));
-    EXPECT_EQ(Board->Position().Colours[static_cast<std::size_t>(At(3, 3))], TStone::White);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(3, 3))], TStone::White);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 0);
 }
 
@@ -62,10 +62,10 @@ TEST_F(PlayTest, KillModeRemovesGroupAndStaysInKill) {
     for (int row = 3; row <= 7; ++row)
         ClickPoint(At(5, row), Qt::ShiftModifier);
     Form->PlayerGroup->Item(2)->click();
-    EXPECT_EQ(Board->Position().ToMove, TStone::Empty);
+    EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::Empty);
     ClickPoint(At(5, 5));
     for (int row = 3; row <= 7; ++row)
-        EXPECT_EQ(Board->Position().Colours[static_cast<std::size_t>(At(5, row))], TStone::Empty);
+        EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(5, row))], TStone::Empty);
     EXPECT_EQ(Form->WhiteCaptiveLabel->text(), "5");
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 2);
 }
@@ -73,9 +73,9 @@ TEST_F(PlayTest, KillModeRemovesGroupAndStaysInKill) {
 TEST_F(PlayTest, RefusedClickStillRefreshes) {
     ClickPoint(At(4, 4));
     Form->BlackTerritoryLabel->setText("stale");
-    const std::int32_t current = Board->Current;
+    const std::int32_t current = Form->Session.Board->Current;
     ClickPoint(At(4, 4));
-    EXPECT_EQ(Board->Current, current);
+    EXPECT_EQ(Form->Session.Board->Current, current);
     EXPECT_EQ(Form->BlackTerritoryLabel->text(), "360");
 }
 
@@ -93,7 +93,7 @@ TEST_F(PlayTest, ScoresCountTerritoryAndPrisoners) {
         {2, 7, "0", QColor(153, 153, 153)},
     };
     for (const Case& c : cases) {
-        TPosition& p = Board->Position();
+        TPosition& p = Form->Session.Board->Position();
         for (int row = 1; row <= 5; ++row) {
             p.Colours[static_cast<std::size_t>(At(3, row))] = TStone::Black;
             p.Colours[static_cast<std::size_t>(At(4, row))] = TStone::White;
@@ -113,13 +113,13 @@ TEST_F(PlayTest, UndoAndRedoWalkTheHistory) {
     ClickPoint(At(7, 7));
     Form->UndoButton->click();
     Form->UndoButton->click();
-    EXPECT_EQ(Board->Current, 1);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
     Form->RedoButton->click();
-    EXPECT_EQ(Board->Current, 2);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
     Form->RedoButton->click();
-    EXPECT_EQ(Board->Current, 3);
+    EXPECT_EQ(Form->Session.Board->Current, 3);
     Form->RedoButton->click();
-    EXPECT_EQ(Board->Current, 3);
+    EXPECT_EQ(Form->Session.Board->Current, 3);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 1); // as the last click left it
 }
 
@@ -130,41 +130,41 @@ TEST_F(PlayTest, ClickAfterUndoCutsTheRedoLine) {
     Form->UndoButton->click();
     Form->UndoButton->click();
     ClickPoint(At(9, 9));
-    EXPECT_EQ(Board->Current, 2);
-    EXPECT_EQ(Board->RedoLimit, 2);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+    EXPECT_EQ(Form->Session.Board->RedoLimit, 2);
     Form->RedoButton->click();
-    EXPECT_EQ(Board->Current, 2);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
 }
 
 TEST_F(PlayTest, UndoAtFirstPositionSwapsWithPreviousBoard) {
-    TBoard* nineteen = Board.get();
+    TBoard* nineteen = Form->Session.Board.get();
     ClickPoint(At(4, 4));
     ClickPoint(At(16, 16));
     Form->WidthEdit->setText("13");
-    TBoard* thirteen = Board.get();
+    TBoard* thirteen = Form->Session.Board.get();
     ASSERT_NE(thirteen, nineteen);
     Form->UndoButton->click();
-    EXPECT_EQ(Board.get(), nineteen);
-    EXPECT_EQ(PreviousBoard.get(), thirteen);
-    EXPECT_EQ(Board->Current, 2);
+    EXPECT_EQ(Form->Session.Board.get(), nineteen);
+    EXPECT_EQ(Form->Session.PreviousBoard.get(), thirteen);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
     EXPECT_EQ(Form->WidthEdit->text(), "13");
     Form->UndoButton->click();
     Form->UndoButton->click();
-    EXPECT_EQ(Board->Current, 0);
-    EXPECT_EQ(Board.get(), nineteen);
+    EXPECT_EQ(Form->Session.Board->Current, 0);
+    EXPECT_EQ(Form->Session.Board.get(), nineteen);
     Form->UndoButton->click();
-    EXPECT_EQ(Board.get(), thirteen);
+    EXPECT_EQ(Form->Session.Board.get(), thirteen);
     Form->UndoButton->click();
-    EXPECT_EQ(Board.get(), nineteen);
+    EXPECT_EQ(Form->Session.Board.get(), nineteen);
     // Redo never crosses to the other board.
     Form->RedoButton->click();
-    EXPECT_EQ(Board.get(), nineteen);
-    EXPECT_EQ(Board->Current, 1);
+    EXPECT_EQ(Form->Session.Board.get(), nineteen);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
 }
 
 TEST_F(PlayTest, UndoWithoutPreviousBoardOnlyRedraws) {
-    TBoard* only = Board.get();
+    TBoard* only = Form->Session.Board.get();
     Form->UndoButton->click();
-    EXPECT_EQ(Board.get(), only);
-    EXPECT_EQ(Board->Current, 0);
+    EXPECT_EQ(Form->Session.Board.get(), only);
+    EXPECT_EQ(Form->Session.Board->Current, 0);
 }

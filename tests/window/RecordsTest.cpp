@@ -12,7 +12,7 @@ protected:
     QTemporaryDir Folder;
     QString File(const char* Name) const { return Folder.filePath(Name); }
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Board).PointIndex(Column, Row);
+        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     static std::string Contents(const QString& Name) {
         std::ifstream in(Name.toStdString(), std::ios::binary);
@@ -48,8 +48,9 @@ TEST_F(RecordsTest, CancelledSaveWritesNothing) {
 
 TEST_F(RecordsTest, SaveOfSwappedInNonRectangularBoardSaysSoAndTouchesNoFile) {
     ChooseKind(KindSphere);
+    ClickPoint(0); // a sphere with a stone is kept when the next board comes
     ChooseKind(KindNormal);
-    Form->UndoButton->click(); // the sphere is Board again, Normal still selected
+    Form->UndoButton->click(); // the sphere is Form->Session.Board again, Normal still selected
     Desktop.FileAnswers.push_back(File("sphere.sgf"));
     Form->SaveButton->click();
     ASSERT_EQ(Desktop.Messages.size(), 1);
@@ -61,18 +62,19 @@ TEST_F(RecordsTest, LoadReplaysOnNewBoardAndRefreshesScoresAndPlayer) {
         std::ofstream out(File("three.sgf").toStdString(), std::ios::binary);
         out << "(;SZ[19];B[dd];W[pp];B[dp])\r\n";
     }
-    TBoard* before = Board.get();
+    ClickPoint(At(10, 10));
+    TBoard* before = Form->Session.Board.get();
     Desktop.FileAnswers.push_back(File("three.sgf"));
     Form->LoadButton->click();
     ASSERT_EQ(Desktop.DialogKinds, std::vector<std::string>{"open"});
     EXPECT_TRUE(Desktop.DialogsShown[0].Filter.contains("*.sgf"));
     EXPECT_TRUE(Desktop.Messages.isEmpty());
-    EXPECT_EQ(PreviousBoard.get(), before);
-    EXPECT_EQ(Board->Current, 3);
-    EXPECT_EQ(Board->Position().Colours[static_cast<std::size_t>(At(16, 16))], TStone::White);
+    EXPECT_EQ(Form->Session.PreviousBoard.get(), before);
+    EXPECT_EQ(Form->Session.Board->Current, 3);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(16, 16))], TStone::White);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 1);
     TColourCounts territory;
-    Board->CountTerritory(territory);
+    Form->Session.Board->CountTerritory(territory);
     EXPECT_EQ(Form->BlackTerritoryLabel->text(), QString::number(territory[TStone::Black]));
     EXPECT_EQ(Form->LoadDialog.FileName, File("three.sgf"));
     EXPECT_EQ(Form->SaveDialog.FileName, File("three.sgf"));
@@ -81,16 +83,16 @@ TEST_F(RecordsTest, LoadReplaysOnNewBoardAndRefreshesScoresAndPlayer) {
 TEST_F(RecordsTest, LoadOnNonRectangularGeometryChangesNothing) {
     ClickPoint(At(4, 4));
     ChooseKind(KindOctagon);
-    TBoard* octagon = Board.get();
-    TBoard* normal = PreviousBoard.get();
+    TBoard* octagon = Form->Session.Board.get();
+    TBoard* normal = Form->Session.PreviousBoard.get();
     Desktop.FileAnswers.push_back(File("any.sgf"));
     Form->LoadButton->click();
     ASSERT_EQ(Desktop.Messages.size(), 1);
     EXPECT_TRUE(Desktop.Messages[0].contains("rectangular"));
     EXPECT_TRUE(Desktop.DialogKinds.empty());
-    EXPECT_EQ(Board.get(), octagon);
-    EXPECT_EQ(PreviousBoard.get(), normal);
-    EXPECT_EQ(PreviousBoard->Current, 1);
+    EXPECT_EQ(Form->Session.Board.get(), octagon);
+    EXPECT_EQ(Form->Session.PreviousBoard.get(), normal);
+    EXPECT_EQ(Form->Session.PreviousBoard->Current, 1);
 }
 
 TEST_F(RecordsTest, LoadOfMissingFileShowsTheMessage) {
@@ -98,5 +100,5 @@ TEST_F(RecordsTest, LoadOfMissingFileShowsTheMessage) {
     Form->LoadButton->click();
     ASSERT_EQ(Desktop.Messages.size(), 1);
     EXPECT_FALSE(Desktop.Messages[0].isEmpty());
-    EXPECT_EQ(Board->Current, 0);
+    EXPECT_EQ(Form->Session.Board->Current, 0);
 }

@@ -56,16 +56,17 @@ TEST_F(WindowTest, EveryGeometryItemShowsItsFieldsAndBuildsItsBoard) {
     cases.push_back(KindCases().front());
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.Kind);
-        TBoard* before = Board.get();
+        ClickPoint(0); // so that each board is kept when the next one comes
+        TBoard* before = Form->Session.Board.get();
         ChooseKind(c.Kind);
-        ASSERT_TRUE(Board);
-        EXPECT_EQ(PreviousBoard.get(), before);
-        EXPECT_EQ(typeid(*Board), c.Built);
+        ASSERT_TRUE(Form->Session.Board);
+        EXPECT_EQ(Form->Session.PreviousBoard.get(), before);
+        EXPECT_EQ(typeid(*Form->Session.Board), c.Built);
         if (c.PointCount > 0) {
-            EXPECT_EQ(Board->PointCount, c.PointCount);
+            EXPECT_EQ(Form->Session.Board->PointCount, c.PointCount);
         }
         EXPECT_EQ(Form->windowTitle(),
-                  QStringLiteral("Veltane: ") + QString::fromUtf8(Board->Description));
+                  QStringLiteral("Veltane: ") + QString::fromUtf8(Form->Session.Board->Description));
         EXPECT_EQ(Shown(Form->MainLabel), c.MainLabel);
         EXPECT_EQ(Shown(Form->AuxLabel), c.AuxLabel);
         EXPECT_EQ(Form->MainLabel->text(), c.MainCaption);
@@ -77,37 +78,40 @@ TEST_F(WindowTest, EveryGeometryItemShowsItsFieldsAndBuildsItsBoard) {
         EXPECT_EQ(Shown(Form->HorizontalScroll), c.Horizontal);
         EXPECT_EQ(Shown(Form->VerticalScroll), c.Vertical);
         EXPECT_EQ(Shown(Form->SaveButton), c.Save);
-        EXPECT_EQ(Board->Position().ToMove, TStone::Black);
+        EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::Black);
     }
 }
 
 TEST_F(WindowTest, TypingOverSelectedWidthGivesSquareBoardsBuiltOnce) {
-    TBoard* first = Board.get();
+    ClickPoint(0);
+    TBoard* first = Form->Session.Board.get();
     ASSERT_EQ(Form->WidthEdit->selectedText(), "19");
     QTest::keyClicks(Form->WidthEdit, "2");
-    auto* square = dynamic_cast<TSquare*>(Board.get());
+    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 2);
     EXPECT_EQ(square->Rows, 2);
     EXPECT_EQ(Form->HeightEdit->text(), "2");
     // One rebuild: the board before is the start board, not a board of width 2 and height 19.
-    EXPECT_EQ(PreviousBoard.get(), first);
+    EXPECT_EQ(Form->Session.PreviousBoard.get(), first);
     EXPECT_EQ(Form->WidthEdit->selectedText(), "2");
     EXPECT_EQ(Form->HeightEdit->selectedText(), "2");
-    TBoard* twoByTwo = Board.get();
     QTest::keyClicks(Form->WidthEdit, "5");
-    square = dynamic_cast<TSquare*>(Board.get());
+    square = dynamic_cast<TSquare*>(Form->Session.Board.get());
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 5);
     EXPECT_EQ(square->Rows, 5);
-    EXPECT_EQ(PreviousBoard.get(), twoByTwo);
+    // The empty 2 x 2 board is gone; the game in progress is one Undo away.
+    EXPECT_EQ(Form->Session.PreviousBoard.get(), first);
+    Form->UndoButton->click();
+    EXPECT_EQ(Form->Session.Board.get(), first);
 }
 
 TEST_F(WindowTest, InvalidWidthKeepsBoardAndCaretUntilCorrected) {
-    TBoard* first = Board.get();
+    TBoard* first = Form->Session.Board.get();
     QTest::keyClicks(Form->WidthEdit, "1");
-    EXPECT_EQ(Board.get(), first);
-    EXPECT_FALSE(PreviousBoard);
+    EXPECT_EQ(Form->Session.Board.get(), first);
+    EXPECT_FALSE(Form->Session.PreviousBoard);
     EXPECT_EQ(Form->WidthEdit->text(), "1");
     EXPECT_FALSE(Form->WidthEdit->hasSelectedText());
     EXPECT_EQ(Form->WidthEdit->cursorPosition(), 1);
@@ -115,7 +119,7 @@ TEST_F(WindowTest, InvalidWidthKeepsBoardAndCaretUntilCorrected) {
     EXPECT_FALSE(Shown(Form->HeightEdit));
     EXPECT_TRUE(Shown(Form->AuxLabel));
     QTest::keyClicks(Form->WidthEdit, "3");
-    auto* square = dynamic_cast<TSquare*>(Board.get());
+    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 13);
     EXPECT_EQ(square->Rows, 13);
@@ -145,7 +149,7 @@ TEST_F(WindowTest, FieldValueReadsDigitsOnly) {
 
 TEST_F(WindowTest, LeadingZerosAreRead) {
     TypeOver(Form->WidthEdit, "007");
-    auto* square = dynamic_cast<TSquare*>(Board.get());
+    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 7);
 }
@@ -153,14 +157,14 @@ TEST_F(WindowTest, LeadingZerosAreRead) {
 TEST_F(WindowTest, OverlongNumberIsOutOfRangeWithoutMessage) {
     Form->HeightEdit->setText("99999999999");
     EXPECT_TRUE(Desktop.Messages.isEmpty());
-    EXPECT_EQ(Board->PointCount, 361);
-    EXPECT_FALSE(PreviousBoard);
+    EXPECT_EQ(Form->Session.Board->PointCount, 361);
+    EXPECT_FALSE(Form->Session.PreviousBoard);
     EXPECT_FALSE(Form->HeightEdit->hasSelectedText());
-    TBoard* first = Board.get();
+    TBoard* first = Form->Session.Board.get();
     // Hidden by another geometry, the field no longer blocks rebuilds.
     ChooseKind(KindSphere);
-    EXPECT_NE(Board.get(), first);
-    EXPECT_NE(dynamic_cast<TRIDDH*>(Board.get()), nullptr);
+    EXPECT_NE(Form->Session.Board.get(), first);
+    EXPECT_NE(dynamic_cast<TRIDDH*>(Form->Session.Board.get()), nullptr);
 }
 
 TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
@@ -179,7 +183,7 @@ TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
         Form->CutEdit->setText("1");
         Form->WidthEdit->setText(c.Width);
         Form->CutEdit->setText(c.Cut);
-        auto* octagon = dynamic_cast<TOctagon*>(Board.get());
+        auto* octagon = dynamic_cast<TOctagon*>(Form->Session.Board.get());
         ASSERT_NE(octagon, nullptr);
         EXPECT_EQ(octagon->Width == FieldValue(QString::fromUtf8(c.Width)) && octagon->Cut == FieldValue(QString::fromUtf8(c.Cut)),
                   c.Built);
@@ -190,14 +194,14 @@ TEST_F(WindowTest, WidthOfNonRectangularGeometryLeavesHeightAlone) {
     ChooseKind(KindDiamond);
     TypeOver(Form->WidthEdit, "7");
     EXPECT_EQ(Form->HeightEdit->text(), "19");
-    auto* diamond = dynamic_cast<TDiamond*>(Board.get());
+    auto* diamond = dynamic_cast<TDiamond*>(Form->Session.Board.get());
     ASSERT_NE(diamond, nullptr);
     EXPECT_EQ(diamond->Width, 7);
 }
 
 TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     ChooseKind(KindTorus);
-    TBoard* torus = Board.get();
+    TBoard* torus = Form->Session.Board.get();
     ClickPoint(40);
     Form->HorizontalScroll->setValue(5007);
     Form->VerticalScroll->setValue(4990);
@@ -205,8 +209,8 @@ TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     EXPECT_FALSE(Shown(Form->HorizontalScroll));
     EXPECT_FALSE(Shown(Form->VerticalScroll));
     EXPECT_EQ(Form->HorizontalScroll->value(), 5000);
-    EXPECT_EQ(HorizontalPosition, 5000);
-    EXPECT_EQ(VerticalPosition, 5000);
+    EXPECT_EQ(Form->Session.HorizontalPosition, 5000);
+    EXPECT_EQ(Form->Session.VerticalPosition, 5000);
     EXPECT_FALSE(Shown(Form->SaveButton));
     // Re-centring passed the way back to the torus before it was retired.
     auto* t = dynamic_cast<TTorus*>(torus);
@@ -214,15 +218,15 @@ TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     EXPECT_EQ(t->OffsetX, 0);
     EXPECT_EQ(t->OffsetY, 0);
     Form->UndoButtonClick();
-    EXPECT_EQ(Board.get(), torus);
-    EXPECT_EQ(Board->Current, 1);
+    EXPECT_EQ(Form->Session.Board.get(), torus);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
 }
 
 TEST_F(WindowTest, SaveButtonFollowsGeometryEvenWhenNothingIsBuilt) {
     TypeOver(Form->WidthEdit, "1");
-    TBoard* before = Board.get();
+    TBoard* before = Form->Session.Board.get();
     ChooseKind(KindOctagon);
-    EXPECT_EQ(Board.get(), before);
+    EXPECT_EQ(Form->Session.Board.get(), before);
     EXPECT_FALSE(Shown(Form->SaveButton));
     ChooseKind(KindKlein);
     EXPECT_TRUE(Shown(Form->SaveButton));

@@ -8,15 +8,15 @@
 #include <fstream>
 
 TEST_F(WindowTest, StartsWithNineteenByNineteenNormalBoard) {
-    ASSERT_TRUE(Board);
-    auto* square = dynamic_cast<TSquare*>(Board.get());
+    ASSERT_TRUE(Form->Session.Board);
+    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 19);
     EXPECT_EQ(square->Rows, 19);
     EXPECT_EQ(Form->windowTitle(),
-              QStringLiteral("Veltane: ") + QString::fromUtf8(Board->Description));
-    EXPECT_FALSE(PreviousBoard);
-    EXPECT_EQ(Board->Position().ToMove, TStone::Black);
+              QStringLiteral("Veltane: ") + QString::fromUtf8(Form->Session.Board->Description));
+    EXPECT_FALSE(Form->Session.PreviousBoard);
+    EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::Black);
     EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 0);
     EXPECT_EQ(Form->KindGroup->ItemIndex(), 0);
     EXPECT_TRUE(Form->windowState().testFlag(Qt::WindowMaximized));
@@ -107,19 +107,20 @@ TEST_F(WindowTest, EscapeActsAsExit) {
     Form->WidthEdit->setFocus();
     QTest::keyClick(Form->WidthEdit, Qt::Key_Escape);
     EXPECT_EQ(Desktop.Terminations, 1);
-    EXPECT_FALSE(Board);
-    EXPECT_FALSE(PreviousBoard);
+    EXPECT_FALSE(Form->Session.Board);
+    EXPECT_FALSE(Form->Session.PreviousBoard);
     for (const auto& picture : Bitmaps)
         EXPECT_FALSE(picture);
 }
 
 TEST_F(WindowTest, ExitReleasesBothBoards) {
+    ClickPoint(0);
     TypeOver(Form->WidthEdit, "9");
-    ASSERT_TRUE(PreviousBoard);
+    ASSERT_TRUE(Form->Session.PreviousBoard);
     QTest::mouseClick(Form->ExitButton, Qt::LeftButton);
     EXPECT_EQ(Desktop.Terminations, 1);
-    EXPECT_FALSE(Board);
-    EXPECT_FALSE(PreviousBoard);
+    EXPECT_FALSE(Form->Session.Board);
+    EXPECT_FALSE(Form->Session.PreviousBoard);
     // The window outlives the boards for a moment; its controls must not reach for them.
     Form->UndoButtonClick();
     Form->boardImageMouseUp(10, 10, false);
@@ -166,8 +167,8 @@ TEST_F(PictureTest, MissingPictureHidesBitmapsAndStartGoesOn) {
     TMainForm form(Desktop);
     EXPECT_FALSE(form.BitmapCheck->isChecked());
     EXPECT_FALSE(form.BitmapCheck->isVisibleTo(&form));
-    ASSERT_TRUE(Board);
-    EXPECT_FALSE(Board->UseBitmaps);
+    ASSERT_TRUE(form.Session.Board);
+    EXPECT_FALSE(form.Session.Board->UseBitmaps);
     EXPECT_NE(UsableBitmap(BoardTexture), nullptr);
     EXPECT_EQ(UsableBitmap(BlackStone), nullptr);
 }
@@ -180,8 +181,8 @@ TEST_F(PictureTest, UnreadablePictureCountsAsMissing) {
     TMainForm form(Desktop);
     EXPECT_TRUE(Desktop.Messages.isEmpty());
     EXPECT_FALSE(form.BitmapCheck->isVisibleTo(&form));
-    ASSERT_TRUE(Board);
-    EXPECT_EQ(Board->PointCount, 361);
+    ASSERT_TRUE(form.Session.Board);
+    EXPECT_EQ(form.Session.Board->PointCount, 361);
 }
 
 TEST_F(PictureTest, PicturesBesideTheProgramServeWhenWorkingFolderHasNone) {

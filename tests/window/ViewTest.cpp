@@ -6,11 +6,11 @@
 
 TEST_F(WindowTest, HorizontalBarShiftsCylinderStepByStep) {
     ChooseKind(KindCylinder);
-    auto& cylinder = dynamic_cast<TCylinder&>(*Board);
+    auto& cylinder = dynamic_cast<TCylinder&>(*Form->Session.Board);
     for (int p : {5001, 5002, 5003})
         Form->HorizontalScroll->setValue(p);
     EXPECT_EQ(cylinder.OffsetX, -3);
-    EXPECT_EQ(HorizontalPosition, 5003);
+    EXPECT_EQ(Form->Session.HorizontalPosition, 5003);
     Form->HorizontalScroll->setValue(4990);
     EXPECT_EQ(cylinder.OffsetX, 10);
     EXPECT_EQ(cylinder.OffsetY, 0);
@@ -18,7 +18,7 @@ TEST_F(WindowTest, HorizontalBarShiftsCylinderStepByStep) {
 
 TEST_F(WindowTest, ArrowStepMovesTorusBothWays) {
     ChooseKind(KindTorus);
-    auto& torus = dynamic_cast<TTorus&>(*Board);
+    auto& torus = dynamic_cast<TTorus&>(*Form->Session.Board);
     Form->show();
     Form->HorizontalScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     Form->VerticalScroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -28,15 +28,16 @@ TEST_F(WindowTest, ArrowStepMovesTorusBothWays) {
 
 TEST_F(WindowTest, VerticalBarTurnsCube) {
     ChooseKind(KindFaceCube);
-    auto& cube = dynamic_cast<TFaceCube&>(*Board);
+    auto& cube = dynamic_cast<TFaceCube&>(*Form->Session.Board);
     const TMatrix3 before = cube.ViewMatrix;
-    const double u = Board->Points[0].U;
+    const double u = Form->Session.Board->Points[0].U;
+    ClickPoint(0); // a cube with a stone is kept when the next board comes
     Form->VerticalScroll->setValue(4995);
     EXPECT_NE(cube.ViewMatrix, before);
-    EXPECT_NE(Board->Points[0].U, u); // the redraw shows the turned view
+    EXPECT_NE(Form->Session.Board->Points[0].U, u); // the redraw shows the turned view
     // A new board re-centres the bars, turning the old one back first.
     ChooseKind(KindEdgeCube);
-    auto& old = dynamic_cast<TFaceCube&>(*PreviousBoard);
+    auto& old = dynamic_cast<TFaceCube&>(*Form->Session.PreviousBoard);
     for (std::size_t r = 0; r < 3; ++r)
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(old.ViewMatrix[r][c], before[r][c], 1e-9);
@@ -45,9 +46,9 @@ TEST_F(WindowTest, VerticalBarTurnsCube) {
 TEST_F(WindowTest, DisplayOptionsRedraw) {
     ClickPoint(0);
     Form->MonoCheck->setChecked(true);
-    EXPECT_TRUE(Board->UseBitmaps);
+    EXPECT_TRUE(Form->Session.Board->UseBitmaps);
     Form->BitmapCheck->setChecked(false);
-    EXPECT_FALSE(Board->UseBitmaps);
+    EXPECT_FALSE(Form->Session.Board->UseBitmaps);
     const QImage withoutNumbers = Form->boardImage->Picture().copy();
     Form->NumberCheck->setChecked(true);
     EXPECT_NE(Form->boardImage->Picture(), withoutNumbers);
@@ -108,7 +109,7 @@ TEST_F(WindowTest, TinyWindowLeavesTheBoardImageEmptyNotNegative) {
 }
 
 TEST_F(WindowTest, ResizeWithoutBoardClearsTheImage) {
-    Board.reset();
+    Form->Session.Board.reset();
     Form->FormResize();
     const QImage& picture = Form->boardImage->Picture();
     const QColor face = Form->palette().color(QPalette::Button);

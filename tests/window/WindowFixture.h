@@ -55,10 +55,8 @@ inline std::filesystem::path BuiltPictures() {
     return VELTANE_PICTURE_FOLDER;
 }
 
-// Every test starts with no boards and no pictures, as the program does.
+// Every test starts with no pictures, as the program does; the boards go with the form.
 inline void ForgetGlobals() {
-    Board.reset();
-    PreviousBoard.reset();
     for (auto& picture : Bitmaps)
         picture.reset();
 }
@@ -83,7 +81,7 @@ protected:
 
     // Clicks the board image at the pixel of a point of the current board.
     void ClickPoint(int Point, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        const TBoardPoint& p = Board->Points[static_cast<std::size_t>(Point)];
+        const TBoardPoint& p = Form->Session.Board->Points[static_cast<std::size_t>(Point)];
         QTest::mouseClick(Form->boardImage, Qt::LeftButton, Modifiers,
                           QPoint(p.ScreenX, p.ScreenY));
     }

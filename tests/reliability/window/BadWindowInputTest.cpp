@@ -81,11 +81,11 @@ TEST(BadPictures, DamagedPicturesCountAsMissing) {
                 EXPECT_FALSE(form.BitmapCheck->isChecked()) << c.Name;
                 EXPECT_FALSE(form.BitmapCheck->isVisible()) << c.Name;
             }
-            ASSERT_TRUE(Board) << c.Name;
-            const TBoardPoint& p = Board->Points[60];
+            ASSERT_TRUE(form.Session.Board) << c.Name;
+            const TBoardPoint& p = form.Session.Board->Points[60];
             form.boardImageMouseUp(p.ScreenX, p.ScreenY, false);
-            EXPECT_EQ(Board->Current, 1) << c.Name;
-            EXPECT_EQ(CheckInvariants(*Board), "") << c.Name;
+            EXPECT_EQ(form.Session.Board->Current, 1) << c.Name;
+            EXPECT_EQ(CheckInvariants(*form.Session.Board), "") << c.Name;
         }
         ForgetGlobals();
         ++tried;
@@ -139,24 +139,24 @@ TEST(BadSizeTexts, NoBoardFromABadTextAndTheGameStays) {
     TMainForm form(desktop);
     form.show();
     const auto playOne = [&] {
-        const TBoardPoint& p = Board->Points[40];
+        const TBoardPoint& p = form.Session.Board->Points[40];
         form.boardImageMouseUp(p.ScreenX, p.ScreenY, false);
     };
     playOne();
-    const TBoard* played = Board.get();
+    const TBoard* played = form.Session.Board.get();
     int tried = 0;
     for (QLineEdit* edit : {form.WidthEdit, form.HeightEdit}) {
         for (const QString& text : texts) {
             edit->setText(text);
-            EXPECT_EQ(Board.get(), played) << text.toStdString();
-            EXPECT_EQ(Board->Current, 1) << text.toStdString();
-            EXPECT_EQ(CheckInvariants(*Board), "");
+            EXPECT_EQ(form.Session.Board.get(), played) << text.toStdString();
+            EXPECT_EQ(form.Session.Board->Current, 1) << text.toStdString();
+            EXPECT_EQ(CheckInvariants(*form.Session.Board), "");
             ++tried;
         }
         // A valid text builds a board again; a stone on it is the game the next texts keep.
         edit->setText("19");
         playOne();
-        played = Board.get();
+        played = form.Session.Board.get();
     }
     EXPECT_EQ(desktop.MessageCount, 0);
     std::cout << "bad size texts tried: " << tried << "\n";

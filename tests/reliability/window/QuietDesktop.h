@@ -41,10 +41,8 @@ private:
     }
 };
 
-// Every test starts with no boards and no pictures, as the program does.
+// Every test starts with no pictures, as the program does; the boards go with the form.
 inline void ForgetGlobals() {
-    Board.reset();
-    PreviousBoard.reset();
     for (auto& picture : Bitmaps)
         picture.reset();
 }

@@ -1,0 +1,117 @@
+#include "game/USession.h"
+
+#include "records/USGF.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+bool TSession::MakeBoard(TKind Kind, const TBoardSize& Size) {
+    if (!ValidSize(Kind, Size))
+        return false;
+    std::unique_ptr<TBoard> board = NewBoardOfKind(Kind, Size);
+    if (!board)
+        return false;
+    RetireBoard();
+    Board = std::move(board);
+    return true;
+}
+
+void TSession::RetireBoard() {
+    if (!Board)
+        return;
+    // Nothing was ever done on it: keeping it would push out the game before it.
+    if (Board->Current == 0 && Board->RedoLimit == 0) {
+        Board.reset();
+        return;
+    }
+    if (PreviousBoard)
+        PreviousBoard->FreeHistory();
+    PreviousBoard = std::move(Board);
+}
+
+void TSession::StartBoard(TStone Side) {
+    Board->NewGame(Side);
+}
+
+TStone TSession::ToMove() const {
+    return Board->Position().ToMove;
+}
+
+void TSession::SetToMove(TStone Side) {
+    Board->Position().ToMove = Side;
+}
+
+bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
+    return Board->Click(Image, X, Y, Alternate);
+}
+
+bool TSession::Undo() {
+    if (Board->UndoStep())
+        return true;
+    if (!PreviousBoard)
+        return false;
+    std::swap(Board, PreviousBoard);
+    return true;
+}
+
+bool TSession::Redo() {
+    return Board->RedoStep();
+}
+
+TScores TSession::Scores() const {
+    TScores scores;
+    Board->CountTerritory(scores.Territory);
+    scores.Captives = Board->Position().Captives;
+    scores.Difference = scores.Territory[TStone::Black] - scores.Territory[TStone::White] +
+                        scores.Captives[TStone::White] - scores.Captives[TStone::Black];
+    return scores;
+}
+
+void TSession::HorizontalScrollChange(std::int32_t Position) {
+    if (Board)
+        Board->Scroll(HorizontalPosition - Position, 0);
+    HorizontalPosition = Position;
+}
+
+void TSession::VerticalScrollChange(std::int32_t Position) {
+    if (Board)
+        Board->Scroll(0, VerticalPosition - Position);
+    VerticalPosition = Position;
+}
+
+void TSession::Save(const std::filesystem::path& FileName, std::string_view Date) {
+    SaveGame(*Board, FileName, Date);
+}
+
+TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Kind,
+                                 const TBoardSize& Size) {
+    const std::string text = ReadRecordFile(FileName);
+    const TRecordBoard named = ReadRecordBoard(text);
+    TLoaded loaded{Kind, Size};
+    if (named.NamesSize) {
+        loaded.Size.Width = named.Size.Width;
+        loaded.Size.Height = named.Size.Height;
+    }
+    if (!ValidSize(loaded.Kind, loaded.Size))
+        throw ESGFError("The game file gives a board of " + std::to_string(loaded.Size.Width) +
+                        " by " + std::to_string(loaded.Size.Height) +
+                        " points; boards have 2 to 100 points a side.");
+    std::unique_ptr<TBoard> board = NewBoardOfKind(loaded.Kind, loaded.Size);
+    board->NewGame(TStone::Black);
+    ReadGame(*board, text);
+    if (board->RedoLimit == 0)
+        throw ESGFError("The game file holds no move and no setup stone; nothing was loaded.");
+    RetireBoard();
+    Board = std::move(board);
+    return loaded;
+}
+
+void TSession::Release() {
+    for (std::unique_ptr<TBoard>* board : {&PreviousBoard, &Board}) {
+        if (*board) {
+            (*board)->FreeHistory();
+            board->reset();
+        }
+    }
+}

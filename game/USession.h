@@ -1,0 +1,80 @@
+#pragma once
+// TSession: one game of Veltane without its window. It owns the current board and the one
+// before it, builds boards through the geometry table, and does what the window's controls
+// ask of the game: start, play, kill, undo, redo, scroll, score, save and load. The window
+// reads its widgets, calls the session and shows the result.
+
+#include "engine/UBoard.h"
+#include "game/UGeometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+// What the five score labels show.
+struct TScores {
+    TColourCounts Territory;
+    TColourCounts Captives; // stones of each colour removed so far
+    // Black's territory and prisoners minus White's, with no compensation for moving second.
+    std::int32_t Difference = 0;
+};
+
+// Where a scroll bar rests before it is moved: the middle of 0..10000.
+constexpr std::int32_t ScrollCentre = 5000;
+
+class TSession {
+public:
+    std::unique_ptr<TBoard> Board;
+    // The board the last board change replaced; Undo at the first position returns to it.
+    std::unique_ptr<TBoard> PreviousBoard;
+    // The scroll bar positions last passed on to Board.
+    std::int32_t HorizontalPosition = ScrollCentre;
+    std::int32_t VerticalPosition = ScrollCentre;
+
+    // Board setup. Builds the board of Kind with Size and makes it Board; false, with nothing
+    // changed, when the size is not valid for the kind. The replaced board becomes
+    // PreviousBoard, unless no action was ever taken on it: such a board is released and
+    // PreviousBoard stays, so a game in progress is never pushed out by an empty board.
+    bool MakeBoard(TKind Kind, const TBoardSize& Size);
+    // Starts a new game on Board with Side to move.
+    void StartBoard(TStone Side);
+
+    // Play. The side to move of the current position; Empty is kill mode.
+    TStone ToMove() const;
+    // Changes the current position's side to move; no history step.
+    void SetToMove(TStone Side);
+    // A release of the mouse at the pixel: plays a stone of the side to move (passing the
+    // move to the opponent when Alternate) or, in kill mode, removes a group. Returns whether
+    // the rules accepted it.
+    bool Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
+    // Back one position; at the first position Board and PreviousBoard change places.
+    // Returns whether anything changed.
+    bool Undo();
+    // Forward one position along the redo line; false at its end.
+    bool Redo();
+    TScores Scores() const;
+
+    // View. A scroll bar now at Position: the board moves by the change since the last one.
+    void HorizontalScrollChange(std::int32_t Position);
+    void VerticalScrollChange(std::int32_t Position);
+
+    // Records. Writes Board's game. Throws ESGFError when it cannot.
+    void Save(const std::filesystem::path& FileName, std::string_view Date);
+    // Reads the whole file, then builds the board it names (or Kind with Size: a size the
+    // file gives replaces Size), replays the game and makes that board Board, as MakeBoard
+    // does. Throws ESGFError, with both boards as they were, when the file cannot be read,
+    // names a size Kind does not admit, or holds no move and no setup stone. Returns the
+    // kind and size of the board built.
+    struct TLoaded {
+        TKind Kind;
+        TBoardSize Size;
+    };
+    TLoaded Load(const std::filesystem::path& FileName, TKind Kind, const TBoardSize& Size);
+
+    // Exit: releases both boards with their histories.
+    void Release();
+
+private:
+    void RetireBoard();
+};
