@@ -1,5 +1,6 @@
 // Game records that are damaged, huge or hostile, and saves that cannot succeed: each is
 // refused or read cleanly, with a message where it fails, and nothing saved or played is lost.
+#include "game/USession.h"
 #include "records/USGF.h"
 #include "reliability/ActionScript.h"
 #include "support/Invariants.h"
@@ -189,15 +190,32 @@ TEST(BadRecords, LoadOfWhatIsNotAFileSaysSoAndKeepsTheBoard) {
         {"inside a missing folder", folder.Path / "no" / "game.sgf"},
     };
     for (const auto& c : cases) {
-        auto board = FreshBoard();
+        // A game in progress, and one before it, both of which must stay as they are.
+        TSession session;
+        ASSERT_TRUE(session.MakeBoard(KindNormal, {9, 9, 6, 5}));
+        session.StartBoard(TStone::Black);
+        ASSERT_TRUE(session.Board->PlayStone(10, true));
+        session.Board->AcceptStep();
+        ASSERT_TRUE(session.MakeBoard(KindNormal, {13, 13, 6, 5}));
+        session.StartBoard(TStone::Black);
+        for (std::int32_t p : {0, 20, 40})
+            ASSERT_TRUE(session.Board->PlayStone(p, true));
+        session.Board->AcceptStep();
+        const TBoard* board = session.Board.get();
+        const TBoard* previous = session.PreviousBoard.get();
+        const TPosition position = session.Board->Position();
         try {
-            LoadGame(*board, c.File);
+            session.Load(c.File, KindNormal, {19, 19, 6, 5});
             ADD_FAILURE() << c.Name << " loaded";
         } catch (const ESGFError& error) {
             EXPECT_NE(std::string(error.what()), "") << c.Name;
         }
-        EXPECT_EQ(board->Current, 0) << c.Name;
-        ExpectSound(*board, c.Name);
+        EXPECT_EQ(session.Board.get(), board) << c.Name;
+        EXPECT_EQ(session.PreviousBoard.get(), previous) << c.Name;
+        EXPECT_EQ(session.Board->Current, 3) << c.Name;
+        EXPECT_TRUE(SamePosition(session.Board->Position(), position)) << c.Name;
+        EXPECT_EQ(session.PreviousBoard->Current, 1) << c.Name;
+        ExpectSound(*session.Board, c.Name);
     }
 }
 

@@ -2,6 +2,7 @@
 // the fuzzers' committed seeds replayed: the invariants hold after every action.
 #include "reliability/ActionScript.h"
 #include "reliability/RecordScript.h"
+#include "reliability/SizeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -87,5 +88,21 @@ TEST(FuzzSeeds, RandomBytesReadAsRecords) {
             bytes[k + 3] = static_cast<std::uint8_t>('a' + random() % 20);
         }
         EXPECT_EQ(RunRecordScript(bytes), "") << round;
+    }
+}
+
+TEST(FuzzSeeds, SizeTextsBuildOnlyValidBoards) {
+    const auto inputs = Corpus("sizes");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs)
+        EXPECT_EQ(RunSizeScript(input), "");
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> bytes = RandomBytes(random, 2 + random() % 24);
+        // Mostly digits and separators, so that boards get built.
+        for (std::size_t k = 2; k < bytes.size(); ++k)
+            if (random() % 4 != 0)
+                bytes[k] = random() % 5 == 0 ? 0 : static_cast<std::uint8_t>('0' + random() % 10);
+        EXPECT_EQ(RunSizeScript(bytes), "") << round;
     }
 }
