@@ -14,8 +14,13 @@ TEST(BoardGraph, NewBoardStartsEmpty) {
     EXPECT_EQ(board->Current, 0);
     EXPECT_EQ(board->RedoLimit, 0);
     EXPECT_EQ(board->PointCount, 0);
-    EXPECT_FALSE(board->History[0]);
-    EXPECT_TRUE(board->Description == "test graph");
+    // No position buffer is made before the first game starts.
+    for (const auto& slot : board->History)
+        ASSERT_FALSE(slot);
+    board->NewGame(TStone::White);
+    EXPECT_TRUE(board->History[0]);
+    EXPECT_FALSE(board->History[1]);
+    EXPECT_EQ(board->Position().ToMove, TStone::White);
 }
 
 TEST(BoardGraph, SetPointCountClearsOnlyTheCountedPoints) {

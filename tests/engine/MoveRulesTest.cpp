@@ -21,7 +21,7 @@ protected:
     bool Play(int c, int r, bool alternate = true) {
         const bool accepted = board->PlayStone(At(c, r), alternate);
         if (accepted)
-            board->RedoLimit = board->Current;
+            board->AcceptStep();
         return accepted;
     }
 };
@@ -30,8 +30,8 @@ protected:
 TEST_F(MoveRules, OccupiedPointIsRefusedWithNothingChanged) {
     Start({"X..", "...", "..."});
     EXPECT_FALSE(Play(0, 0));
-    EXPECT_EQ(board->Current, 0);
-    EXPECT_FALSE(board->History[1]);
+    EXPECT_EQ(board->Current, 1); // the setup step
+    EXPECT_FALSE(board->History[2]);
 }
 
 TEST_F(MoveRules, CaptureComesBeforeSuicideAndTakesEveryGroup) {
@@ -52,7 +52,7 @@ TEST_F(MoveRules, GroupTouchedTwiceIsRemovedOnce) {
 TEST_F(MoveRules, SuicideOfAGroupIsRefused) {
     Start({"O.X..", "XXX..", "....."}, TStone::White);
     EXPECT_FALSE(Play(1, 0));
-    EXPECT_EQ(board->Current, 0);
+    EXPECT_EQ(board->Current, 1);
     EXPECT_EQ(Diagram(*board), (TRows{"O.X..", "XXX..", "....."}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(MoveRules, KoRecaptureWaitsOneMoveEachSide) {
     Start({".XO...", "XO.O..", ".XO...", "......"});
     ASSERT_TRUE(Play(2, 1));  // Black takes the ko
     EXPECT_FALSE(Play(1, 1)); // White may not take back at once
-    EXPECT_EQ(board->Current, 1);
+    EXPECT_EQ(board->Current, 2);
     EXPECT_EQ(board->Position().ToMove, TStone::White);
     ASSERT_TRUE(Play(5, 3)); // White elsewhere
     ASSERT_TRUE(Play(4, 3)); // Black elsewhere
@@ -82,41 +82,42 @@ TEST_F(MoveRules, RefusedMoveKeepsRedoLine) {
     ASSERT_TRUE(Play(4, 2));
     ASSERT_TRUE(Play(4, 1));
     ASSERT_TRUE(Play(3, 2));
-    board->Current = 1; // Undo twice: White to move
-    const TPosition* redoSlot = board->History[2].get();
+    ASSERT_TRUE(board->UndoStep());
+    ASSERT_TRUE(board->UndoStep()); // White to move
+    const TPosition* redoSlot = board->History[3].get();
     const TPosition before = *redoSlot;
     EXPECT_FALSE(Play(1, 0)); // suicide
-    EXPECT_EQ(board->Current, 1);
-    EXPECT_EQ(board->RedoLimit, 3);
-    ASSERT_TRUE(board->History[2]);
-    EXPECT_EQ(board->History[2]->Colours, before.Colours);
-    EXPECT_EQ(board->History[2]->MoveNumbers, before.MoveNumbers);
-    EXPECT_EQ(board->History[2]->ToMove, before.ToMove);
-    EXPECT_EQ(board->History[3]->Colours[static_cast<std::size_t>(At(3, 2))], TStone::Black);
+    EXPECT_EQ(board->Current, 2);
+    EXPECT_EQ(board->RedoLimit, 4);
+    ASSERT_TRUE(board->History[3]);
+    EXPECT_EQ(board->History[3]->Colours, before.Colours);
+    EXPECT_EQ(board->History[3]->MoveNumbers, before.MoveNumbers);
+    EXPECT_EQ(board->History[3]->ToMove, before.ToMove);
+    EXPECT_EQ(board->History[4]->Colours[static_cast<std::size_t>(At(3, 2))], TStone::Black);
 }
 
 TEST_F(MoveRules, KillModeRemovesWholeGroupsAndStays) {
     Start({"XX...", ".X.O.", "....."}, TStone::Empty);
     EXPECT_FALSE(board->KillGroup(At(0, 1)));
-    EXPECT_EQ(board->Current, 0);
+    EXPECT_EQ(board->Current, 1);
     ASSERT_TRUE(board->KillGroup(At(1, 1)));
     EXPECT_EQ(Diagram(*board), (TRows{".....", "...O.", "....."}));
     EXPECT_EQ(board->Position().Captives[TStone::Black], 3);
     EXPECT_EQ(board->Position().ToMove, TStone::Empty);
-    EXPECT_EQ(board->Current, 1);
+    EXPECT_EQ(board->Current, 2);
 }
 
 TEST_F(MoveRules, MoveNumbersCountEveryAction) {
     Start({".......", "......."});
     ASSERT_TRUE(Play(0, 0));
-    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 1);
+    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 2);
     for (int c = 1; c < 5; ++c)
         ASSERT_TRUE(Play(c, 1));
     board->Position().ToMove = TStone::Empty;
     ASSERT_TRUE(board->KillGroup(At(0, 0)));
     board->Position().ToMove = TStone::Black;
     ASSERT_TRUE(Play(6, 0));
-    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(6, 0))], 7);
+    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(6, 0))], 8);
     EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 0);
 }
 

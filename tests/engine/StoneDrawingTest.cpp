@@ -97,20 +97,23 @@ TEST(StoneDrawing, SpacingSetsStoneFontAndLineSizes) {
 }
 
 TEST(StoneDrawing, PicturesRescaleOnlyInTheirBand) {
+    // Inside the band the board is scaled so that a stone is drawn at the pictures' own 60
+    // pixels across, which makes the spacing 64 whatever it was.
     struct Case {
         int spacing;
         bool bitmaps;
-        bool rescaled;
+        double scale;
+        int newSpacing;
     };
-    for (auto c : {Case{70, true, true}, Case{63, true, true}, Case{80, true, true},
-                   Case{62, true, false}, Case{81, true, false}, Case{70, false, false}}) {
+    for (auto c : {Case{70, true, 366.9724770642202, 64}, Case{63, true, 407.05563093622794, 64},
+                   Case{80, true, 321.71581769436995, 64}, Case{62, true, 400, 62},
+                   Case{81, true, 400, 81}, Case{70, false, 400, 70}}) {
         auto board = PairAtSpacing(c.spacing);
         board->UseBitmaps = c.bitmaps;
         TRecordingImage image(800, 800);
         board->Layout(image);
-        const double f = 60 / (c.spacing * 0.46 * 2 + 1);
-        EXPECT_DOUBLE_EQ(board->Scale, c.rescaled ? 400 * f : 400) << c.spacing;
-        EXPECT_EQ(board->Spacing, Round(board->Scale * c.spacing / 400.0)) << c.spacing;
+        EXPECT_NEAR(board->Scale, c.scale, 1e-9) << c.spacing;
+        EXPECT_EQ(board->Spacing, c.newSpacing) << c.spacing;
     }
 }
 
@@ -195,7 +198,12 @@ TEST(StoneDrawing, TinyImagesDrawWithoutFailing) {
         board->Position().Colours[3] = TStone::Black;
         TRecordingImage image(w, h);
         board->Draw(image, false, true, true);
-        EXPECT_GE(board->Spacing, 0);
-        board->Click(image, 0, 0, true);
+        // No stone is drawn inside out, whatever the scale came to.
+        for (const TCanvasCall& disc : image.Surface.Of("Ellipse")) {
+            EXPECT_LE(disc.Args[0], disc.Args[2]) << w << " x " << h;
+            EXPECT_LE(disc.Args[1], disc.Args[3]) << w << " x " << h;
+        }
+        EXPECT_TRUE(board->Click(image, 0, 0, true)); // point 0 is nearest and empty
+        EXPECT_EQ(board->Position().Colours[0], TStone::Black);
     }
 }

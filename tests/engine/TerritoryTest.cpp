@@ -18,7 +18,7 @@ TColourCounts Count(const TerritoryCase& c) {
     TColourCounts territory;
     board->CountTerritory(territory);
     EXPECT_EQ(Diagram(*board), c.Rows) << "counting changed the board";
-    EXPECT_EQ(board->Current, 0);
+    EXPECT_EQ(board->Current, 1); // only the setup step
     return territory;
 }
 } // namespace

@@ -40,14 +40,17 @@ void TLinkGraph::Build() {
 }
 
 void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows) {
+    // The stones are set as one step of the history, numbered by it as played stones are.
+    Board.PushPosition();
+    Board.AcceptStep();
     TPosition& position = Board.Position();
     for (int r = 0; r < Board.Rows; ++r)
         for (int c = 0; c < Board.Columns; ++c) {
             const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            position.Colours[static_cast<std::size_t>(Board.At(c, r))] = ch == 'X' ? TStone::Black
-                                                                         : ch == 'O'
-                                                                             ? TStone::White
-                                                                             : TStone::Empty;
+            const auto p = static_cast<std::size_t>(Board.At(c, r));
+            position.Colours[p] = ch == 'X' ? TStone::Black : ch == 'O' ? TStone::White : TStone::Empty;
+            position.MoveNumbers[p] =
+                position.Colours[p] == TStone::Empty ? 0 : static_cast<std::int16_t>(Board.Current);
         }
 }
 

@@ -29,7 +29,8 @@ public:
     std::vector<std::pair<int, int>> Links;
 };
 
-// Sets the current position of a grid from rows of 'X' (black), 'O' (white) and '.' (empty).
+// Sets the stones of a grid from rows of 'X' (black), 'O' (white) and '.' (empty), as one new
+// step of its history that ends the redo line; the stones carry that step's move number.
 void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows);
 // The current position of a grid as rows of 'X', 'O' and '.'.
 std::vector<std::string> Diagram(const TGridGraph& Board);

@@ -4,6 +4,8 @@
 #include "support/Invariants.h"
 #include "window/UMain.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,17 +165,19 @@ TEST(BadSizeTexts, NoBoardFromABadTextAndTheGameStays) {
     form.ExitButton->click();
 }
 
-// The plain reading: every character a digit "0" to "9", and the number fits 32 bits.
+// The reading a person would give: only ASCII digits, then Qt's own number conversion of
+// them, which must fit 32 bits.
 static std::int32_t PlainFieldValue(const QString& Text) {
-    std::int64_t value = 0;
-    for (qsizetype k = 0; k < Text.size(); ++k) {
-        const char16_t c = Text[k].unicode();
-        if (c < u'0' || c > u'9')
-            return 0;
-        value = value * 10 + (c - u'0');
-        if (value > 2147483647)
-            return 0;
-    }
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    if (!digits.match(Text).hasMatch())
+        return 0;
+    if (Text.isEmpty())
+        return 0;
+    bool ok = false;
+    const qulonglong value = Text.toULongLong(&ok);
+    // A text of more digits than 64 bits hold: too large either way.
+    if (!ok || value > 2147483647ULL)
+        return 0;
     return static_cast<std::int32_t>(value);
 }
 
