@@ -353,25 +353,35 @@ void TBoard::DrawStones(TImage& Image, bool Mono, bool WithNumbers) {
 void TBoard::DrawStone(TImage& Image, bool Mono, bool WithNumbers, TStone Colour,
                        std::int32_t MoveNumber, std::int32_t X, std::int32_t Y,
                        std::int32_t Radius) {
+    bool pictured = false;
     if (UseBitmaps)
-        DrawBitmapStone(Image, Mono, Colour, X, Y, Radius);
+        pictured = DrawBitmapStone(Image, Mono, Colour, X, Y, Radius);
     else
         DrawDiscStone(Image, Mono, Colour, X, Y, Radius);
-    if (WithNumbers)
-        DrawMoveNumber(Image, Colour, MoveNumber, X, Y);
+    if (!WithNumbers || Colour == TStone::Empty)
+        return;
+    // Over a picture the number's box would take whatever brush the board left, which may
+    // be the stone's text colour: give it the stone's own colour.
+    if (pictured) {
+        TCanvas& canvas = Image.Canvas();
+        canvas.Brush.Style = TBrushStyle::Solid;
+        canvas.Brush.Color = Colour == TStone::Black ? clBlack : clWhite;
+    }
+    DrawMoveNumber(Image, Colour, MoveNumber, X, Y);
 }
 
-void TBoard::DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X,
+bool TBoard::DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X,
                              std::int32_t Y, std::int32_t Radius) {
     if (Colour == TStone::Empty)
-        return;
+        return false;
     const int index = Mono || Colour != TStone::Black ? WhiteStone : BlackStone;
     const TBitmap* picture = UsableBitmap(index);
     if (picture == nullptr) {
         DrawDiscStone(Image, Mono, Colour, X, Y, Radius); // never leave a stone unseen
-        return;
+        return false;
     }
     Image.Canvas().StretchDraw(TBox{X - Radius, Y - Radius, X + Radius, Y + Radius}, *picture);
+    return true;
 }
 
 void TBoard::DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,

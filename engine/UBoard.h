@@ -114,7 +114,8 @@ public:
                    std::int32_t MoveNumber, std::int32_t X, std::int32_t Y, std::int32_t Radius);
 
 private:
-    void DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
+    // Whether the stone's picture was drawn (a missing picture draws the disc instead).
+    bool DrawBitmapStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
                          std::int32_t Radius);
     void DrawDiscStone(TImage& Image, bool Mono, TStone Colour, std::int32_t X, std::int32_t Y,
                        std::int32_t Radius);

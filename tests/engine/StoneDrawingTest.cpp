@@ -181,6 +181,32 @@ TEST(StoneDrawing, PicturesPerColourAndOneColourUsesTheWhiteStone) {
     }
 }
 
+TEST(StoneDrawing, NumbersOnPicturesStandInTheStonesOwnColour) {
+    PicturesInstalled pictures;
+    struct Case {
+        bool mono;
+        TStone colour;
+        TColor left; // the brush the board drawing left behind
+        TColor box, digits;
+    };
+    for (auto c : {Case{false, TStone::Black, clWhite, clBlack, clWhite},
+                   Case{false, TStone::White, clBlack, clWhite, clBlack},
+                   Case{true, TStone::Black, clWhite, clBlack, clWhite},
+                   Case{false, TStone::White, clGreen, clWhite, clBlack}}) {
+        auto board = PairAtSpacing(40);
+        board->UseBitmaps = true;
+        TRecordingImage image(800, 800);
+        image.Canvas().Brush.Color = c.left;
+        image.Canvas().Brush.Style = TBrushStyle::Clear;
+        board->DrawStone(image, c.mono, true, c.colour, 12, 100, 100, 18);
+        const auto text = image.Surface.Of("TextOut");
+        ASSERT_EQ(text.size(), 1u);
+        EXPECT_EQ(text[0].Brush.Color, c.box);
+        EXPECT_EQ(text[0].Brush.Style, TBrushStyle::Solid);
+        EXPECT_EQ(text[0].Font.Color, c.digits);
+    }
+}
+
 TEST(StoneDrawing, MissingPictureFallsBackToADisc) {
     auto board = PairAtSpacing(40);
     board->Position().Colours[1] = TStone::White;
