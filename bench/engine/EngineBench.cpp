@@ -83,7 +83,7 @@ void NewGameAndThreeHundredMoves(benchmark::State& state) {
             if (played == 300)
                 break;
             if (board->PlayStone(p, true)) {
-                board->RedoLimit = board->Current;
+                board->AcceptStep();
                 ++played;
             }
         }

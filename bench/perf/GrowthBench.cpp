@@ -21,7 +21,7 @@ void FillHalfway(TBoard& Board) {
     std::mt19937 random(7);
     for (std::int32_t tries = 0; tries < Board.PointCount; ++tries)
         if (Board.PlayStone(static_cast<std::int32_t>(random() % Board.PointCount), true))
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
 }
 
 std::int32_t SomeEmptyPoint(const TBoard& Board) {

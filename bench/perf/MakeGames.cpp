@@ -31,7 +31,7 @@ bool PlayRandomMove(TSquare& Board, std::mt19937& Random, TGameMove& Played) {
         const std::size_t pick = Random() % candidates.size();
         const std::int32_t p = candidates[pick];
         if (Board.PlayStone(p, true)) {
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
             Played = {static_cast<std::uint8_t>(p / Board.Rows),
                       static_cast<std::uint8_t>(p % Board.Rows)};
             return true;

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no action left after %d\n", a);
             return 1;
         }
-        board->RedoLimit = board->Current;
+        board->AcceptStep();
     }
     std::printf("%d x %d, %d actions: peak %.1f MB (%.1f MB before the board)\n", side, side,
                 board->Current, PeakResidentKilobytes() * 1024 / 1e6, before * 1024 / 1e6);

@@ -21,7 +21,7 @@ bool Replay(const TStoredGame& Game, TSquare& Board) {
     for (const TGameMove& move : Game.Moves) {
         if (!Board.PlayStone(move.Column * Board.Rows + move.Row, true))
             return false;
-        Board.RedoLimit = Board.Current;
+        Board.AcceptStep();
     }
     return true;
 }

@@ -17,7 +17,7 @@ std::unique_ptr<TSquare> PlayedGame(int Size, int Moves) {
     std::uniform_int_distribution<int> point(0, board->PointCount - 1);
     while (board->Current < Moves)
         if (board->PlayStone(point(random), true))
-            board->RedoLimit = board->Current;
+            board->AcceptStep();
     return board;
 }
 
