@@ -322,10 +322,14 @@ void TMainForm::LoadButtonClick() {
     if (!name)
         return;
     SaveDialog.FileName = LoadDialog.FileName = *name;
+    LoadFile(*name);
+}
+
+void TMainForm::LoadFile(const QString& FileName) {
     const TKind kind = SelectedKind();
     TSession::TLoaded loaded{};
     try {
-        loaded = Session.Load(std::filesystem::path(name->toStdString()), kind,
+        loaded = Session.Load(std::filesystem::path(FileName.toStdString()), kind,
                               ReadFields(kind, FieldValues()).Size);
     } catch (const ESGFError& error) {
         Desktop.ShowMessage(this, QString::fromUtf8(error.what()));

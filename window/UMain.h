@@ -73,6 +73,9 @@ public:
     void AboutButtonClick();
     void SaveButtonClick();
     void LoadButtonClick();
+    // Loads a game record as Load does once its file is chosen; a file that cannot be
+    // loaded gives a message and changes nothing.
+    void LoadFile(const QString& FileName);
 
     void setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown, bool heightShown,
                   bool sizeShown, bool cutShown, bool horizontalShown, bool verticalShown,
