@@ -424,6 +424,10 @@ bool SameRecordFile(const fs::path& A, const fs::path& B) {
            a.st_ino == b.st_ino;
 }
 
+bool ReplacesAnotherFile(const fs::path& Chosen, const fs::path& Last) {
+    return RecordFileExists(Chosen) && (Last.empty() || !SameRecordFile(Chosen, Last));
+}
+
 bool IsSaveTemporaryName(std::string_view Name) {
     if (Name.size() != TemporaryPrefix.size() + TemporaryLetters + TemporarySuffix.size() ||
         !Name.starts_with(TemporaryPrefix) || !Name.ends_with(TemporarySuffix))

@@ -29,5 +29,9 @@ bool RecordFileExists(const std::filesystem::path& FileName);
 // spelt: the file a game was last saved to or loaded from, under another name.
 bool SameRecordFile(const std::filesystem::path& A, const std::filesystem::path& B);
 
+// True when a save to Chosen would replace a file other than the game's own, the one it was
+// last saved to or loaded from (Last; empty when there is none): the player is asked first.
+bool ReplacesAnotherFile(const std::filesystem::path& Chosen, const std::filesystem::path& Last);
+
 // The name a save's temporary has: ".veltane-", six letters or digits, ".tmp".
 bool IsSaveTemporaryName(std::string_view Name);

@@ -481,6 +481,29 @@ TEST_F(RecordFiles, SaveTargetsAreToldApart) {
     EXPECT_TRUE(SameRecordFile(Folder / "game.sgf", Folder / "link.sgf"));
 }
 
+TEST_F(RecordFiles, OnlyAnotherExistingFileIsWorthAQuestion) {
+    Write(Folder / "game.sgf", Old);
+    Write(Folder / "other.sgf", Old);
+    Link("game.sgf", Folder / "link.sgf");
+    const struct {
+        fs::path Chosen, Last;
+        bool Asks;
+    } cases[] = {
+        {Folder / "new.sgf", "", false},
+        {Folder / "new.sgf", Folder / "game.sgf", false},
+        {Folder / "game.sgf", "", true},
+        {Folder / "game.sgf", Folder / "game.sgf", false},
+        {Folder / "link.sgf", Folder / "game.sgf", false},
+        {Folder / "other.sgf", Folder / "game.sgf", true},
+        {Folder / "game.sgf", Folder / "gone.sgf", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplacesAnotherFile(c.Chosen, c.Last), c.Asks) << c.Chosen << " " << c.Last;
+    // The game's own file, replaced by its last save, is still its own.
+    WriteRecordFile(Folder / "game.sgf", New);
+    EXPECT_FALSE(ReplacesAnotherFile(Folder / "link.sgf", Folder / "game.sgf"));
+}
+
 // A tmpfs of a few pages, mounted for the test where the system allows it.
 class TTinyDisk {
 public:
