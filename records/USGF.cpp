@@ -36,12 +36,6 @@ TRect& RectangularBoard(TBoard& Board, std::string_view Action) {
     NotRectangular(Action);
 }
 
-// The path as the player would read it in a message.
-std::string ShownName(const std::filesystem::path& FileName) {
-    const std::u8string name = FileName.u8string();
-    return "\"" + std::string(name.begin(), name.end()) + "\"";
-}
-
 // Columns and rows past 26 go on past "z", one byte each.
 char CoordinateByte(std::int32_t Number) {
     return static_cast<char>(static_cast<unsigned char>(96 + Number));
@@ -106,70 +100,6 @@ void WriteMove(std::string& Text, const TRect& Board, const TPlacedStone& Stone)
     Text += CoordinateByte(column);
     Text += CoordinateByte(row);
     Text += ']';
-}
-
-// An unused name beside FileName, so the finished file can be moved over the old one;
-// nothing when every name tried is taken.
-std::optional<std::filesystem::path> TemporaryName(const std::filesystem::path& FileName) {
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = FileName;
-        candidate += "." + std::to_string((stamp + attempt) % 1000000007ULL) + ".tmp";
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-void WriteWhole(const std::filesystem::path& FileName, const std::string& Text) {
-    const std::optional<std::filesystem::path> free = TemporaryName(FileName);
-    const std::filesystem::path temporary = free.value_or(std::filesystem::path());
-    const auto fail = [&](std::string_view Why) {
-        std::error_code ignored;
-        if (!temporary.empty())
-            std::filesystem::remove(temporary, ignored);
-        throw ESGFError("The game could not be saved to " + ShownName(FileName) + ": " +
-                        std::string(Why) + ". Any file of that name is unchanged.");
-    };
-    if (temporary.empty())
-        fail("no temporary file can be made in that folder");
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            fail("the file cannot be created in that folder");
-        file.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        file.flush();
-        if (!file)
-            fail("writing failed (is the disk full?)");
-        file.close();
-        if (file.fail())
-            fail("writing failed (is the disk full?)");
-    }
-    std::error_code error;
-    // A replaced file keeps the permissions it had.
-    const auto status = std::filesystem::status(FileName, error);
-    if (!error && std::filesystem::is_regular_file(status))
-        std::filesystem::permissions(temporary, status.permissions(), error);
-    std::filesystem::rename(temporary, FileName, error);
-    if (error)
-        fail(error.message());
-}
-
-std::string ReadWhole(const std::filesystem::path& FileName) {
-    std::error_code error;
-    if (!std::filesystem::exists(FileName, error))
-        throw ESGFError("The game file " + ShownName(FileName) + " does not exist.");
-    if (std::filesystem::is_directory(FileName, error))
-        throw ESGFError(ShownName(FileName) + " is a folder, not a game file.");
-    std::ifstream file(FileName, std::ios::binary);
-    if (!file)
-        throw ESGFError("The game file " + ShownName(FileName) + " could not be opened.");
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        throw ESGFError("The game file " + ShownName(FileName) + " could not be read.");
-    return text;
 }
 
 // Walks the main line of an SGF text: the first game tree, and at every branch its first
@@ -430,7 +360,7 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName) {
 }
 
 void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::string_view Date) {
-    WriteWhole(FileName, GameText(Board, Date));
+    WriteRecordFile(FileName, GameText(Board, Date));
 }
 
 void ReadGame(TBoard& Board, std::string_view Text) {
@@ -443,11 +373,7 @@ TRecordBoard ReadRecordBoard(std::string_view Text) {
     return reader.Board;
 }
 
-std::string ReadRecordFile(const std::filesystem::path& FileName) {
-    return ReadWhole(FileName);
-}
-
 void LoadGame(TBoard& Board, const std::filesystem::path& FileName) {
     RectangularBoard(Board, "loaded");
-    ReadGame(Board, ReadWhole(FileName));
+    ReadGame(Board, ReadRecordFile(FileName));
 }

@@ -3,6 +3,7 @@
 
 #include "engine/UBoard.h"
 #include "game/UGeometry.h"
+#include "records/URecordFile.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -43,9 +44,6 @@ struct TRecordBoard {
     TBoardSize Size;
 };
 TRecordBoard ReadRecordBoard(std::string_view Text);
-
-// The whole file as bytes. Throws ESGFError with the cause when it cannot be read.
-std::string ReadRecordFile(const std::filesystem::path& FileName);
 
 // Replays the file's main line on Board, which the caller has just built and started.
 // Throws ESGFError when the board is not rectangular (nothing changed) or the file cannot be read.

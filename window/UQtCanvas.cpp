@@ -1,5 +1,7 @@
 #include "window/UQtCanvas.h"
 
+#include "platform/Bitmaps.h"
+
 #include <QPolygon>
 
 #include <algorithm>
@@ -23,6 +25,17 @@ bool AxisAligned(std::span<const TPoint> Points) {
     }
     return true;
 }
+
+// A picture all of its own transparent colour would draw nothing.
+bool Invisible(const QImage& Drawable) {
+    for (int y = 0; y < Drawable.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(Drawable.constScanLine(y));
+        for (int x = 0; x < Drawable.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return false;
+    }
+    return true;
+}
 } // namespace
 
 QFont ArialFont(int PointSize) {
@@ -39,11 +52,16 @@ TQtBitmap::TQtBitmap(QImage Picture, bool Transparent)
 
 bool TQtBitmap::LoadFromFile(const std::filesystem::path& FileName, bool MakeTransparent) {
     QImage loaded;
-    if (!loaded.load(QString::fromStdString(FileName.string()), "BMP") || loaded.isNull()) {
+    if (!BmpFileComplete(FileName) ||
+        !loaded.load(QString::fromStdString(FileName.string()), "BMP") || loaded.isNull()) {
         *this = TQtBitmap();
         return false;
     }
     *this = TQtBitmap(std::move(loaded), MakeTransparent);
+    if (MakeTransparent && Invisible(Drawable)) {
+        *this = TQtBitmap();
+        return false;
+    }
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     // since a redraw draws every stone at one size.
     const QImage& Scaled(int W, int H) const;
 
-    // Loads a BMP file; false when it cannot be read as a picture (the bitmap stays empty).
+    // Loads a BMP file; false (the bitmap stays empty) when it cannot be read as a picture,
+    // its pixel data is cut short, or it is transparent and every pixel is its key colour.
     bool LoadFromFile(const std::filesystem::path& FileName, bool MakeTransparent);
 
 private:

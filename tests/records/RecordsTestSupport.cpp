@@ -6,6 +6,8 @@
 #include "flat/UTorus.h"
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 std::vector<TTestGeometry> RectGeometries() {
     return {
@@ -107,4 +109,20 @@ std::string PlainGameText(const TRect& Board, const std::string& Date) {
             }
     }
     return text + ")\r\n";
+}
+
+TFileSizeLimit::TFileSizeLimit(std::uint64_t Bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    Soft = limit.rlim_cur;
+    Hard = limit.rlim_max;
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(Bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    const rlimit limit{static_cast<rlim_t>(Soft), static_cast<rlim_t>(Hard)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, OldHandler);
 }

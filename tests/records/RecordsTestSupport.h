@@ -5,6 +5,7 @@
 #include "flat/URect.h"
 #include "flat/USquare.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -47,3 +48,17 @@ std::string PlainGameText(const TRect& Board, const std::string& Date);
 
 // The two bytes naming a point: column and row counted from "a" as 1.
 std::string Coordinates(int Column, int Row);
+
+// While it lives, no file may grow past Bytes: a write beyond fails with EFBIG, as on a file
+// system with a small size limit (SIGXFSZ is ignored meanwhile).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(std::uint64_t Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    std::uint64_t Soft, Hard;
+    void (*OldHandler)(int);
+};

@@ -64,11 +64,18 @@ TEST_F(GameFiles, SaveDatesTheGameToday) {
 TEST_F(GameFiles, FailedSaveKeepsTheOldFile) {
     auto board = StartedSquare(9, 9);
     ASSERT_TRUE(Play(*board, TStone::Black, 3, 3));
-    // A name so long that no longer name can stand beside it in the folder.
     const fs::path file = Folder / (std::string(250, 'g') + ".sgf");
     Write(file, Old);
-    EXPECT_THROW(SaveGame(*board, file, "the day"), ESGFError);
+    {
+        // Writing fails after the first bytes of the new file.
+        TFileSizeLimit limit(4);
+        EXPECT_THROW(SaveGame(*board, file, "the day"), ESGFError);
+    }
     EXPECT_EQ(Contents(file), Old);
+    EXPECT_EQ(FolderFiles().size(), 1U);
+    // The temporary's name does not grow with the game's: the longest name still saves.
+    SaveGame(*board, file, "the day");
+    EXPECT_EQ(Contents(file), GameText(*board, "the day"));
     EXPECT_EQ(FolderFiles().size(), 1U);
 }
 

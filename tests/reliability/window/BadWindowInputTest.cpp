@@ -17,8 +17,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A 2 x 2 BMP of 24-bit pixels, the declared size given.
-std::string Bmp(std::int32_t Width, std::int32_t Height) {
+// A BMP of 24-bit pixels with the declared size given; the pixel data is that of a 2 x 2
+// picture whose bottom-left pixel, the key colour of a stone, differs from the other three.
+std::string Bmp(std::int32_t Width, std::int32_t Height,
+                const std::string& Pixels = std::string(3, '\x40') + std::string(13, '\x80')) {
     std::string b = "BM";
     const auto put32 = [&](std::uint32_t v) {
         for (int k = 0; k < 4; ++k)
@@ -28,7 +30,7 @@ std::string Bmp(std::int32_t Width, std::int32_t Height) {
         b += static_cast<char>(v);
         b += static_cast<char>(v >> 8);
     };
-    put32(70);
+    put32(static_cast<std::uint32_t>(54 + Pixels.size()));
     put32(0);
     put32(54);
     put32(40);
@@ -37,13 +39,12 @@ std::string Bmp(std::int32_t Width, std::int32_t Height) {
     put16(1);
     put16(24);
     put32(0);
-    put32(16);
+    put32(static_cast<std::uint32_t>(Pixels.size()));
     put32(2835);
     put32(2835);
     put32(0);
     put32(0);
-    b += std::string(16, '\x40');
-    return b;
+    return b + Pixels;
 }
 
 void Write(const fs::path& File, const std::string& Bytes) {
@@ -53,35 +54,44 @@ void Write(const fs::path& File, const std::string& Bytes) {
 
 TEST(BadPictures, DamagedPicturesCountAsMissing) {
     const std::string good = Bmp(2, 2);
+    enum TOutcome { Missing, Shown, EitherWay }; // EitherWay: Qt may read what is there
     const struct {
         std::string Name;
         std::string Bytes;
-        bool Missing; // false: Qt may read what is there; either way the window goes on
+        TOutcome Outcome;
+        const char* File = "black256.bmp";
     } cases[] = {
-        {"empty", "", true},
-        {"not a BMP", "GIF89a this is not a bitmap at all", true},
-        {"truncated header", good.substr(0, 20), true},
-        {"truncated pixels", good.substr(0, 58), false},
-        {"huge declared size", Bmp(1000000, 1000000), true},
-        {"negative size", Bmp(-5, 0), true},
+        {"whole", good, Shown},
+        {"empty", "", Missing},
+        {"not a BMP", "GIF89a this is not a bitmap at all", Missing},
+        {"truncated header", good.substr(0, 20), Missing},
+        {"truncated pixels", good.substr(0, 58), Missing},
+        {"last byte cut off", good.substr(0, good.size() - 1), Missing},
+        {"more bytes than the pixels", good + "trailing", Shown},
+        {"rows from the top, whole", Bmp(2, -2), Shown},
+        {"rows from the top, cut short", Bmp(2, -3), Missing},
+        {"huge declared size", Bmp(1000000, 1000000), Missing},
+        {"negative size", Bmp(-5, 0), EitherWay},
+        {"a stone all of one colour", Bmp(2, 2, std::string(16, '\x40')), Missing},
+        {"a 1 x 1 stone", Bmp(1, 1, std::string(4, '\x40')), Missing},
+        {"a board of one colour", Bmp(2, 2, std::string(16, '\x40')), Shown, "board256.bmp"},
     };
     const fs::path folder =
         fs::temp_directory_path() / ("veltane-pictures-" + std::to_string(::getpid()));
     int tried = 0;
     for (const auto& c : cases) {
         fs::create_directories(folder);
-        Write(folder / "board256.bmp", good);
-        Write(folder / "black256.bmp", c.Bytes);
-        Write(folder / "white256.bmp", good);
+        for (const char* name : {"board256.bmp", "black256.bmp", "white256.bmp"})
+            Write(folder / name, name == std::string(c.File) ? c.Bytes : good);
         ForgetGlobals();
         TQuietDesktop desktop;
         desktop.Folders = {folder};
         {
             TMainForm form(desktop);
             form.show();
-            if (c.Missing) {
-                EXPECT_FALSE(form.BitmapCheck->isChecked()) << c.Name;
-                EXPECT_FALSE(form.BitmapCheck->isVisible()) << c.Name;
+            if (c.Outcome != EitherWay) {
+                EXPECT_EQ(form.BitmapCheck->isChecked(), c.Outcome == Shown) << c.Name;
+                EXPECT_EQ(form.BitmapCheck->isVisible(), c.Outcome == Shown) << c.Name;
             }
             ASSERT_TRUE(form.Session.Board) << c.Name;
             const TBoardPoint& p = form.Session.Board->Points[60];
