@@ -1,5 +1,6 @@
 #include "game/USession.h"
 
+#include "records/URecordFile.h"
 #include "records/USGF.h"
 
 #include <cstdlib>
@@ -23,11 +24,13 @@ void TSession::RetireBoard() {
     // Nothing was ever done on it: keeping it would push out the game before it.
     if (Board->Current == 0 && Board->RedoLimit == 0) {
         Board.reset();
+        Notes = {};
         return;
     }
     if (PreviousBoard)
         PreviousBoard->FreeHistory();
     PreviousBoard = std::move(Board);
+    PreviousNotes = std::exchange(Notes, {});
 }
 
 void TSession::StartBoard(TStone Side) {
@@ -52,6 +55,14 @@ bool TSession::Undo() {
     if (!PreviousBoard)
         return false;
     std::swap(Board, PreviousBoard);
+    std::swap(Notes, PreviousNotes);
+    return true;
+}
+
+bool TSession::TellFullHistory() {
+    if (Notes.ToldFull || Board->Current < MaxHistory)
+        return false;
+    Notes.ToldFull = true;
     return true;
 }
 
@@ -80,8 +91,13 @@ void TSession::VerticalScrollChange(std::int32_t Position) {
     VerticalPosition = Position;
 }
 
+bool TSession::SaveReplacesAnotherFile(const std::filesystem::path& FileName) const {
+    return ReplacesAnotherFile(FileName, Notes.FileName);
+}
+
 void TSession::Save(const std::filesystem::path& FileName, std::string_view Date) {
     SaveGame(*Board, FileName, Date);
+    Notes.FileName = FileName;
 }
 
 TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Kind,
@@ -104,10 +120,12 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
         throw ESGFError("The game file holds no move and no setup stone; nothing was loaded.");
     RetireBoard();
     Board = std::move(board);
+    Notes.FileName = FileName;
     return loaded;
 }
 
 void TSession::Release() {
+    Notes = PreviousNotes = {};
     for (std::unique_ptr<TBoard>* board : {&PreviousBoard, &Board}) {
         if (*board) {
             (*board)->FreeHistory();

@@ -23,11 +23,21 @@ struct TScores {
 // Where a scroll bar rests before it is moved: the middle of 0..10000.
 constexpr std::int32_t ScrollCentre = 5000;
 
+// What the session knows of a board's game besides the board.
+struct TGameNotes {
+    // The file this game was last saved to or loaded from; empty for none.
+    std::filesystem::path FileName;
+    // The player has heard that the history is full.
+    bool ToldFull = false;
+};
+
 class TSession {
 public:
     std::unique_ptr<TBoard> Board;
     // The board the last board change replaced; Undo at the first position returns to it.
     std::unique_ptr<TBoard> PreviousBoard;
+    // Each board's notes; they change places with the boards.
+    TGameNotes Notes, PreviousNotes;
     // The scroll bar positions last passed on to Board.
     std::int32_t HorizontalPosition = ScrollCentre;
     std::int32_t VerticalPosition = ScrollCentre;
@@ -48,6 +58,9 @@ public:
     // move to the opponent when Alternate) or, in kill mode, removes a group. Returns whether
     // the rules accepted it.
     bool Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
+    // Whether the player is now to hear that Board's history is full: true once per game,
+    // after the history has reached MaxHistory.
+    bool TellFullHistory();
     // Back one position; at the first position Board and PreviousBoard change places.
     // Returns whether anything changed.
     bool Undo();
@@ -59,7 +72,10 @@ public:
     void HorizontalScrollChange(std::int32_t Position);
     void VerticalScrollChange(std::int32_t Position);
 
-    // Records. Writes Board's game. Throws ESGFError when it cannot.
+    // Records. Whether saving to FileName would replace a file other than this game's own
+    // (the one it was last saved to or loaded from): then the player is asked first.
+    bool SaveReplacesAnotherFile(const std::filesystem::path& FileName) const;
+    // Writes Board's game. Throws ESGFError when it cannot.
     void Save(const std::filesystem::path& FileName, std::string_view Date);
     // Reads the whole file, then builds the board it names (or Kind with Size: a size the
     // file gives replaces Size), replays the game and makes that board Board, as MakeBoard

@@ -29,6 +29,12 @@ void TQtDesktop::ShowMessage(QWidget* Parent, const QString& Text) {
     box.exec();
 }
 
+bool TQtDesktop::AskQuestion(QWidget* Parent, const QString& Text) {
+    return QMessageBox::question(Parent, QApplication::applicationName(), Text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> TQtDesktop::SaveFileName(QWidget* Parent, const TFileDialog& Dialog) {
     return RunDialog(Parent, Dialog, QFileDialog::AcceptSave);
 }

@@ -25,6 +25,8 @@ public:
     virtual ~TDesktop() = default;
     // The standard modal message box with one OK button.
     virtual void ShowMessage(QWidget* Parent, const QString& Text) = 0;
+    // The standard question with Yes and No; true for Yes.
+    virtual bool AskQuestion(QWidget* Parent, const QString& Text) = 0;
     // The chosen name, or nothing when the user cancelled.
     virtual std::optional<QString> SaveFileName(QWidget* Parent, const TFileDialog& Dialog) = 0;
     // Only existing files can be chosen.
@@ -43,6 +45,7 @@ public:
 class TQtDesktop : public TDesktop {
 public:
     void ShowMessage(QWidget* Parent, const QString& Text) override;
+    bool AskQuestion(QWidget* Parent, const QString& Text) override;
     std::optional<QString> SaveFileName(QWidget* Parent, const TFileDialog& Dialog) override;
     std::optional<QString> OpenFileName(QWidget* Parent, const TFileDialog& Dialog) override;
     QSize ScreenSize() const override;

@@ -6,6 +6,7 @@
 #include "window/UGlobal.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QShortcut>
@@ -15,6 +16,12 @@
 #include <limits>
 
 TMainForm* MainForm = nullptr;
+
+QString FullHistoryMessage() {
+    return QStringLiteral("This game has reached %1 positions, as many as a game keeps: "
+                          "undo to go on, or save it and start a new game.")
+        .arg(MaxHistory);
+}
 
 namespace {
 // Gold: red 221, green 153, blue 34.
@@ -303,8 +310,13 @@ void TMainForm::SaveButtonClick() {
     SaveDialog.FileName = LoadDialog.FileName = *name;
     if (!Session.Board)
         return;
+    const std::filesystem::path file(name->toStdString());
+    if (Session.SaveReplacesAnotherFile(file) &&
+        !Desktop.AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                       .arg(QFileInfo(*name).fileName())))
+        return;
     try {
-        Session.Save(std::filesystem::path(name->toStdString()), ShortDate());
+        Session.Save(file, ShortDate());
     } catch (const ESGFError& error) {
         Desktop.ShowMessage(this, QString::fromUtf8(error.what()));
     }
@@ -336,6 +348,10 @@ void TMainForm::LoadFile(const QString& FileName) {
         return;
     }
     ShowBoardSetup(loaded.Kind, loaded.Size);
+    if (Session.TellFullHistory())
+        Desktop.ShowMessage(this, QStringLiteral("The record holds more moves than a game keeps: "
+                                                 "only its first %1 positions were loaded.")
+                                      .arg(MaxHistory));
     Redraw();
     SelectPlayerOfPosition();
     writeScores();
@@ -477,6 +493,8 @@ void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
     if (!Session.Board)
         return;
     Session.Click(*boardImage, X, Y, !Shift);
+    if (Session.TellFullHistory())
+        Desktop.ShowMessage(this, FullHistoryMessage());
     Redraw();
     SelectPlayerOfPosition();
     writeScores();
@@ -654,7 +672,9 @@ void TMainForm::ResizeFonts() {
 
 void TMainForm::ResizeBoard(std::int32_t left) {
     const int top = boardImage->y();
-    // A window smaller than the column leaves no room for the board, never a negative one.
-    boardImage->setGeometry(left + 9, top, std::max(0, OuterWidth(*this) - left - 18),
-                            std::max(0, OuterHeight(*this) - top - 36));
+    // A window smaller than the column leaves no room for the board, never a negative one;
+    // a window stretched far beyond any screen gets no picture of gigabytes.
+    boardImage->setGeometry(left + 9, top,
+                            std::clamp(OuterWidth(*this) - left - 18, 0, MaxImageSide),
+                            std::clamp(OuterHeight(*this) - top - 36, 0, MaxImageSide));
 }

@@ -24,6 +24,12 @@ struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
 };
 
+// The board image's largest side, in pixels.
+constexpr int MaxImageSide = 16384;
+
+// What a click on a full history says, once.
+QString FullHistoryMessage();
+
 class TMainForm : public QWidget {
 public:
     // Creates the controls and runs FormCreate. The desktop must outlive the window.

@@ -17,6 +17,7 @@ namespace {
 class TQuietDesktop : public TDesktop {
 public:
     void ShowMessage(QWidget*, const QString&) override {}
+    bool AskQuestion(QWidget*, const QString&) override { return false; }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialog&) override { return {}; }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialog&) override { return {}; }
     QSize ScreenSize() const override { return {1920, 1200}; }

@@ -168,3 +168,30 @@ TEST_F(PlayTest, UndoWithoutPreviousBoardOnlyRedraws) {
     EXPECT_EQ(Form->Session.Board.get(), only);
     EXPECT_EQ(Form->Session.Board->Current, 0);
 }
+
+TEST_F(PlayTest, AFullHistorySaysSoOnce) {
+    TBoard& board = *Form->Session.Board;
+    // Fill the board with black stones and take them off again until the history is full.
+    while (board.Current < MaxHistory) {
+        board.Position().ToMove = TStone::Black;
+        for (int p = 0; p < board.PointCount && board.Current < MaxHistory; ++p)
+            board.PlayStone(p, false);
+        board.Position().ToMove = TStone::Empty;
+        if (board.Current < MaxHistory) {
+            ASSERT_TRUE(board.KillGroup(0));
+        }
+    }
+    board.AcceptStep();
+    ClickPoint(At(10, 10));
+    ASSERT_EQ(Desktop.Messages.size(), 1);
+    EXPECT_EQ(Desktop.Messages[0], FullHistoryMessage());
+    ClickPoint(At(11, 11));
+    EXPECT_EQ(Desktop.Messages.size(), 1); // once is enough
+    EXPECT_EQ(board.Current, MaxHistory);
+}
+
+TEST_F(PlayTest, TheBoardImageIsCappedInAWindowBeyondAnyScreen) {
+    ResizeOuter(MaxImageSide + 2000, 400);
+    EXPECT_EQ(Form->boardImage->width(), MaxImageSide);
+    EXPECT_GT(Form->boardImage->height(), 0);
+}

@@ -102,3 +102,48 @@ TEST_F(RecordsTest, LoadOfMissingFileShowsTheMessage) {
     EXPECT_FALSE(Desktop.Messages[0].isEmpty());
     EXPECT_EQ(Form->Session.Board->Current, 0);
 }
+
+TEST_F(RecordsTest, SaveOverAnotherFileAsksFirstButNotOverItsOwn) {
+    {
+        std::ofstream(File("other.sgf").toStdString(), std::ios::binary) << "someone's game";
+    }
+    ClickPoint(At(4, 4));
+    // No: the other file stays as it was.
+    Desktop.FileAnswers.push_back(File("other.sgf"));
+    Desktop.QuestionAnswers.push_back(false);
+    Form->SaveButton->click();
+    ASSERT_EQ(Desktop.Questions.size(), 1);
+    EXPECT_TRUE(Desktop.Questions[0].contains("other.sgf"));
+    EXPECT_EQ(Contents(File("other.sgf")), "someone's game");
+    // Yes: replaced.
+    Desktop.FileAnswers.push_back(File("other.sgf"));
+    Desktop.QuestionAnswers.push_back(true);
+    Form->SaveButton->click();
+    EXPECT_EQ(Desktop.Questions.size(), 2);
+    EXPECT_NE(Contents(File("other.sgf")).find("Black[dd]"), std::string::npos);
+    // Now it is this game's own file: saved again without a question.
+    ClickPoint(At(5, 5));
+    Desktop.FileAnswers.push_back(File("other.sgf"));
+    Form->SaveButton->click();
+    EXPECT_EQ(Desktop.Questions.size(), 2);
+    EXPECT_NE(Contents(File("other.sgf")).find("White[ee]"), std::string::npos);
+    // A new file asks nothing either.
+    Desktop.FileAnswers.push_back(File("new.sgf"));
+    Form->SaveButton->click();
+    EXPECT_EQ(Desktop.Questions.size(), 2);
+    EXPECT_TRUE(QFile::exists(File("new.sgf")));
+    EXPECT_TRUE(Desktop.Messages.isEmpty());
+}
+
+TEST_F(RecordsTest, SaveOverTheFileTheGameCameFromAsksNothing) {
+    {
+        std::ofstream(File("loaded.sgf").toStdString(), std::ios::binary) << "(;SZ[9];B[cc])";
+    }
+    Desktop.FileAnswers.push_back(File("loaded.sgf"));
+    Form->LoadButton->click();
+    ClickPoint(At(5, 5));
+    Desktop.FileAnswers.push_back(File("loaded.sgf"));
+    Form->SaveButton->click();
+    EXPECT_TRUE(Desktop.Questions.isEmpty());
+    EXPECT_NE(Contents(File("loaded.sgf")).find("White[ee]"), std::string::npos);
+}

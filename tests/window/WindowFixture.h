@@ -26,7 +26,17 @@ public:
     std::vector<std::filesystem::path> Folders;
     int Terminations = 0;
 
+    QStringList Questions;
+    std::deque<bool> QuestionAnswers; // the next questions' answers; No when none is left
     void ShowMessage(QWidget*, const QString& Text) override { Messages << Text; }
+    bool AskQuestion(QWidget*, const QString& Text) override {
+        Questions << Text;
+        if (QuestionAnswers.empty())
+            return false;
+        const bool answer = QuestionAnswers.front();
+        QuestionAnswers.pop_front();
+        return answer;
+    }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialog& Dialog) override {
         return Answer(Dialog, "save");
     }

@@ -23,6 +23,8 @@ public:
         ++MessageCount;
         LastMessage = Text;
     }
+    // Every question is answered Yes, so that saves go on.
+    bool AskQuestion(QWidget*, const QString&) override { return true; }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialog&) override { return Next(); }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialog&) override { return Next(); }
     QSize ScreenSize() const override { return {1280, 1024}; }
