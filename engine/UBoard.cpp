@@ -176,6 +176,24 @@ bool TBoard::KillGroup(std::int32_t P) {
     return true;
 }
 
+bool TBoard::Pass() {
+    if (Current >= MaxHistory)
+        return false;
+    const TStone mover = Position().ToMove;
+    PushPosition();
+    Position().ToMove = Opponent(mover);
+    return true;
+}
+
+bool TBoard::IsPass(std::int32_t Step) const {
+    if (Step < 1 || Step > std::max(Current, RedoLimit))
+        return false;
+    const TPosition& after = *History[static_cast<std::size_t>(Step)];
+    const TPosition& before = *History[static_cast<std::size_t>(Step - 1)];
+    return std::equal(after.Colours.begin(), after.Colours.begin() + PointCount,
+                      before.Colours.begin());
+}
+
 std::uint32_t TBoard::NextVisit() const {
     if (++Visit == 0) {
         VisitMarks.fill(0);

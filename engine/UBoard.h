@@ -98,6 +98,12 @@ public:
     bool PlayStone(std::int32_t P, bool Alternate);
     // Removes the whole group on P (kill mode). Refuses an empty point or a full history.
     bool KillGroup(std::int32_t P);
+    // A pass: one new position with the same stones and the opponent to move. Requires ToMove
+    // to be a colour; refuses a full history only.
+    bool Pass();
+    // Whether history step Step (1 to RedoLimit) was a pass: it left every stone as it was.
+    // Every other step places or removes a stone.
+    bool IsPass(std::int32_t Step) const;
     // Removes P's group when it has no liberty (or always, when Forced) and counts it as
     // captives; returns the number removed. Requires a stone on P.
     std::int32_t RemoveGroup(std::int32_t P, bool Forced);

@@ -10,7 +10,7 @@ protected:
     void SetUp() override { board->NewGame(TStone::Black); }
     void Play(int p) {
         ASSERT_TRUE(board->PlayStone(p, true)) << p;
-        board->RedoLimit = board->Current;
+        board->AcceptStep();
     }
 };
 } // namespace
@@ -103,4 +103,43 @@ TEST_F(History, FreeHistoryReleasesEveryBuffer) {
     board->FreeHistory();
     for (const auto& slot : board->History)
         EXPECT_FALSE(slot);
+}
+
+TEST_F(History, APassIsAStepOfItsOwnThatUndoAndRedoWalkOver) {
+    Play(40);
+    ASSERT_TRUE(board->Pass()); // White passes
+    board->AcceptStep();
+    EXPECT_EQ(board->Current, 2);
+    EXPECT_EQ(board->Position().ToMove, TStone::Black);
+    EXPECT_EQ(board->Position().Colours, board->History[1]->Colours);
+    EXPECT_EQ(board->Position().MoveNumbers, board->History[1]->MoveNumbers);
+    Play(41);
+    board->Position().ToMove = TStone::Empty;
+    ASSERT_TRUE(board->KillGroup(41));
+    board->AcceptStep();
+    // Only the pass left every stone as it was.
+    EXPECT_FALSE(board->IsPass(1));
+    EXPECT_TRUE(board->IsPass(2));
+    EXPECT_FALSE(board->IsPass(3));
+    EXPECT_FALSE(board->IsPass(4));
+    EXPECT_FALSE(board->IsPass(0));
+    EXPECT_FALSE(board->IsPass(5));
+    ASSERT_TRUE(board->UndoStep());
+    ASSERT_TRUE(board->UndoStep());
+    ASSERT_TRUE(board->UndoStep());
+    EXPECT_EQ(board->Position().ToMove, TStone::White); // before the pass
+    ASSERT_TRUE(board->RedoStep());
+    EXPECT_EQ(board->Position().ToMove, TStone::Black);
+    EXPECT_TRUE(board->IsPass(2)); // the redo line keeps it
+}
+
+TEST_F(History, APassIsRefusedOnlyByAFullHistory) {
+    board->Current = MaxHistory - 1;
+    for (int k = 0; k < MaxHistory; ++k)
+        if (!board->History[static_cast<std::size_t>(k)])
+            board->History[static_cast<std::size_t>(k)] = std::make_unique<TPosition>(board->PointCount);
+    ASSERT_TRUE(board->Pass());
+    EXPECT_EQ(board->Current, MaxHistory);
+    EXPECT_FALSE(board->Pass());
+    EXPECT_EQ(board->Current, MaxHistory);
 }
