@@ -49,6 +49,13 @@ bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alterna
     return Board->Click(Image, X, Y, Alternate);
 }
 
+bool TSession::Pass() {
+    if (!Board->Pass())
+        return false;
+    Board->AcceptStep();
+    return true;
+}
+
 bool TSession::Undo() {
     if (Board->UndoStep())
         return true;

@@ -61,6 +61,9 @@ public:
     // Whether the player is now to hear that Board's history is full: true once per game,
     // after the history has reached MaxHistory.
     bool TellFullHistory();
+    // The side to move passes: a step of the history. Requires ToMove to be a colour; false
+    // when the history is full.
+    bool Pass();
     // Back one position; at the first position Board and PreviousBoard change places.
     // Returns whether anything changed.
     bool Undo();

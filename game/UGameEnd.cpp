@@ -1,0 +1,91 @@
+#include "game/UGameEnd.h"
+
+#include <cmath>
+#include <cstdio>
+
+bool GameEnded(const TBoard& Board) {
+    return Board.IsPass(Board.Current) && Board.IsPass(Board.Current - 1);
+}
+
+std::string ResultText(std::int32_t Difference, double Komi) {
+    const double margin = Difference - Komi;
+    if (margin == 0)
+        return "Draw";
+    char number[32];
+    // Whole numbers without a fraction, halves with one figure: "B+3", "W+11.5".
+    std::snprintf(number, sizeof number, "%g", std::fabs(margin));
+    return std::string(margin > 0 ? "B+" : "W+") + number;
+}
+
+std::vector<std::int32_t> TDeadMarks::Group(const TBoard& Board, std::int32_t P) {
+    const TPosition& position = Board.Position();
+    const TStone colour = position.Colours[static_cast<std::size_t>(P)];
+    std::vector<std::int32_t> group{P};
+    std::vector<bool> seen(static_cast<std::size_t>(Board.PointCount), false);
+    seen[static_cast<std::size_t>(P)] = true;
+    for (std::size_t next = 0; next < group.size(); ++next) {
+        const TBoardPoint& point = Board.Points[static_cast<std::size_t>(group[next])];
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+            const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
+            if (!seen[n] && position.Colours[n] == colour) {
+                seen[n] = true;
+                group.push_back(static_cast<std::int32_t>(n));
+            }
+        }
+    }
+    return group;
+}
+
+void TDeadMarks::Mark(const TBoard& Board, std::int32_t P, bool IsDead) {
+    for (const std::int32_t q : Group(Board, P))
+        Dead[static_cast<std::size_t>(q)] = IsDead;
+}
+
+void TDeadMarks::Propose(const TBoard& Board, const std::vector<std::int32_t>& Points) {
+    Dead.assign(static_cast<std::size_t>(Board.PointCount), false);
+    for (const std::int32_t p : Points)
+        if (p >= 0 && p < Board.PointCount &&
+            Board.Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty)
+            Mark(Board, p, true);
+}
+
+bool TDeadMarks::ToggleGroup(const TBoard& Board, std::int32_t P) {
+    if (P < 0 || P >= Board.PointCount ||
+        Board.Position().Colours[static_cast<std::size_t>(P)] == TStone::Empty)
+        return false;
+    if (Dead.size() != static_cast<std::size_t>(Board.PointCount))
+        Dead.assign(static_cast<std::size_t>(Board.PointCount), false);
+    Mark(Board, P, !IsDead(P));
+    return true;
+}
+
+bool TDeadMarks::IsDead(std::int32_t P) const {
+    return P >= 0 && static_cast<std::size_t>(P) < Dead.size() && Dead[static_cast<std::size_t>(P)];
+}
+
+bool TDeadMarks::Any() const {
+    for (const bool dead : Dead)
+        if (dead)
+            return true;
+    return false;
+}
+
+bool TDeadMarks::Confirm(TBoard& Board) {
+    // One step per group: count them first, so that a full history refuses them all.
+    std::vector<std::int32_t> groups;
+    std::vector<bool> taken(Dead.size(), false);
+    for (std::int32_t p = 0; p < static_cast<std::int32_t>(Dead.size()); ++p) {
+        if (!Dead[static_cast<std::size_t>(p)] || taken[static_cast<std::size_t>(p)])
+            continue;
+        groups.push_back(p);
+        for (const std::int32_t q : Group(Board, p))
+            taken[static_cast<std::size_t>(q)] = true;
+    }
+    if (Board.Current + static_cast<std::int32_t>(groups.size()) > MaxHistory)
+        return false;
+    for (const std::int32_t p : groups)
+        Board.KillGroup(p);
+    Board.AcceptStep();
+    Dead.clear();
+    return true;
+}
