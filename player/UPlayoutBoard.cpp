@@ -394,20 +394,23 @@ bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {
     return enemies <= 1;
 }
 
+TStone TPlayoutBoard::Owner(std::int32_t P) const {
+    const auto i = static_cast<std::size_t>(P);
+    if (Colours[i] != TStone::Empty)
+        return Colours[i];
+    const auto& links = Graph->Neighbours[i];
+    const std::int32_t count = Graph->NeighbourCount[i];
+    const TStone first = count > 0 ? Colours[static_cast<std::size_t>(links[0])] : TStone::Empty;
+    for (std::int32_t k = 1; k < count; ++k)
+        if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != first)
+            return TStone::Empty;
+    return first;
+}
+
 std::int32_t TPlayoutBoard::AreaDifference() const {
     std::int32_t score = 0;
-    const std::int32_t n = Graph->PointCount;
-    for (std::int32_t p = 0; p < n; ++p) {
-        const auto i = static_cast<std::size_t>(p);
-        TStone c = Colours[i];
-        if (c == TStone::Empty) {
-            const auto& links = Graph->Neighbours[i];
-            const std::int32_t count = Graph->NeighbourCount[i];
-            c = count > 0 ? Colours[static_cast<std::size_t>(links[0])] : TStone::Empty;
-            for (std::int32_t k = 1; k < count && c != TStone::Empty; ++k)
-                if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != c)
-                    c = TStone::Empty;
-        }
+    for (std::int32_t p = 0; p < Graph->PointCount; ++p) {
+        const TStone c = Owner(p);
         score += c == TStone::Black ? 1 : c == TStone::White ? -1 : 0;
     }
     return score;
