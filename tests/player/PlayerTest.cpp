@@ -57,33 +57,31 @@ TEST(PlayerSearch, OneThreadAndOneSeedGiveTheSameSearch) {
     EXPECT_NE(a.Ownership, c.Ownership);
 }
 
-// A white block of nine with one liberty left, at the right of its fourth row, where it would
-// join a free white stone.
+// Both sides alive with two eyes each; a white pair inside Black's wall has one liberty left,
+// at (4, 2), where it would join White's group. Taking it or saving it swings six points; the
+// two neutral points on the edges are worth one. With komi 5 the pair decides the game.
 const std::vector<std::string> BlockInAtari = {
-    "XXXXX....", //
-    "XOOOX....", //
-    "XOOOX....", //
-    "XOOO.O...", //
-    "XXXX.....", //
-    ".........", //
-    ".........", //
-    ".........", //
-    ".........", //
+    ".X.X.O.O", //
+    "XXXXXOOO", //
+    "XXOO.OOO", //
+    "XXXXXOOO", //
+    ".X.X.O.O", //
 };
 
 TEST(PlayerSearch, CapturesTheBlockInAtari) {
     TDiagram d(BlockInAtari, TStone::Black);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(2000));
-    EXPECT_EQ(r.Move, d.At(4, 3));
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, d.At(4, 2));
     EXPECT_GT(r.WinRate, 0.8);
 }
 
 TEST(PlayerSearch, SavesItsOwnBlockInAtari) {
     TDiagram d(BlockInAtari, TStone::White);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(2000));
-    EXPECT_EQ(r.Move, d.At(4, 3));
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, d.At(4, 2));
+    EXPECT_GT(r.WinRate, 0.8);
 }
 
 // Every empty point an eye, but one neutral point at the top between the two walls.
@@ -175,10 +173,10 @@ TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
 
 TEST(PlayerLimits, ThreadsShareThePlayoutBudgetAndFindTheCapture) {
     TDiagram d(BlockInAtari, TStone::Black);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(4000, 4));
-    EXPECT_EQ(r.Playouts, 4000);
-    EXPECT_EQ(r.Move, d.At(4, 3));
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(2000, 4));
+    EXPECT_EQ(r.Playouts, 2000);
+    EXPECT_EQ(r.Move, d.At(4, 2));
 }
 
 TEST(PlayerLimits, NodeLimitBoundsTheTree) {
