@@ -1,7 +1,7 @@
 // The playout board against TBoard::PlayStone: the same legal moves, the same captures and the
 // same repetition rule, on random games of every shape.
 #include "game/UGeometry.h"
-#include "player/UPlayoutBoard.h"
+#include "player/UPlayout.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,7 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
     auto board = NewBoardOfKind(shape.Kind, shape.Size);
     const TGraph graph(*board);
     TPlayoutBoard fast(graph);
+    const TPlayoutPolicy policy(graph, {});
     std::mt19937 random(static_cast<std::uint32_t>(shape.Kind * 131 + board->PointCount));
     const std::int32_t n = board->PointCount;
     std::int32_t moves = 0, captures = 0, kos = 0;
@@ -74,6 +75,11 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
         for (std::int32_t turn = 0; turn < 4 * n + 20 && board->Current < MaxHistory - 1; ++turn) {
             const std::vector<bool> accepted = AcceptedMoves(*board);
             ASSERT_EQ(LegalMoves(fast), accepted) << "move " << moves;
+            // The playouts' quick test is the slow one's answer.
+            for (std::int32_t p = 0; p < n; ++p) {
+                ASSERT_EQ(policy.Playable(fast, p), fast.IsLegal(p) && !policy.Unwanted(fast, p))
+                    << "point " << p << " move " << moves;
+            }
             std::vector<std::int32_t> choices;
             for (std::int32_t p = 0; p < n; ++p)
                 if (accepted[static_cast<std::size_t>(p)])
