@@ -177,4 +177,31 @@ TEST(PlayoutBoard, AtariAndLibertiesAfterMove) {
     EXPECT_EQ(fast.Captured(TStone::White), 1);
     EXPECT_TRUE(fast.Consistent());
 }
+TEST(PlayoutBoard, TellsTrueEyesFromFalseOnes) {
+    struct TEyeCase {
+        std::vector<std::string> Rows;
+        int Column, Row;
+        bool Eye; // for Black
+    };
+    const std::vector<TEyeCase> cases = {
+        {{".X.", "XX.", "..."}, 0, 0, true},  // corner
+        {{".X.", "XO.", "..."}, 0, 0, false}, // corner, diagonal taken
+        {{"X.X", "XXX", "..."}, 1, 0, true},  // edge
+        {{"X.X", "OXX", "..."}, 1, 0, false}, // edge, one enemy diagonal
+        {{"OX.", "X.X", ".X."}, 1, 1, true},  // middle, one enemy diagonal
+        {{"OX.", "X.X", ".XO"}, 1, 1, false}, // middle, two
+        {{"...", "X.X", ".X."}, 1, 1, false}, // not closed
+    };
+    for (const auto& c : cases) {
+        auto board = NewBoard<TGridGraph>(3, 3);
+        board->NewGame(TStone::Black);
+        SetStones(*board, c.Rows);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        fast.SetPosition(ColoursOf(*board), {}, TStone::Black);
+        EXPECT_EQ(fast.IsEyeOf(board->At(c.Column, c.Row), TStone::Black), c.Eye)
+            << c.Rows[0] << "/" << c.Rows[1] << "/" << c.Rows[2];
+        EXPECT_FALSE(fast.IsEyeOf(board->At(c.Column, c.Row), TStone::White));
+    }
+}
 } // namespace
