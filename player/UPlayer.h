@@ -1,0 +1,92 @@
+#pragma once
+// TPlayer: the computer player. A Monte Carlo tree search (UCT with RAVE and priors) over any
+// board graph, on its own copy of the graph and position, so it may run on other threads.
+
+#include "player/UPlayoutBoard.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBoard;
+
+constexpr std::int32_t PassMove = -1, ResignMove = -2;
+
+struct TSearchLimits {
+    std::int32_t Threads = 1;
+    std::int64_t Playouts = 0; // 0: no playout limit
+    double Seconds = 0;        // 0: no time limit; with neither limit, 10000 playouts
+    std::uint64_t Seed = 1;
+    std::int64_t MaxNodes = 20'000'000; // nodes of 32 bytes (640 MB); the tree stops growing there
+};
+
+struct TSearchProgress {
+    double Seconds = 0;
+    std::int64_t Playouts = 0;
+    std::int32_t BestMove = PassMove;
+    double WinRate = 0.5; // for the side to move
+};
+
+struct TSearchResult {
+    std::int32_t Move = PassMove; // a point, PassMove or ResignMove
+    double WinRate = 0.5;         // for the side to move
+    std::int64_t Playouts = 0;
+    std::int64_t Nodes = 0;
+    std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
+};
+
+// Switches for the heuristics, so that what each adds can be measured.
+struct TPlayerOptions {
+    bool Rave = true;
+    bool Priors = true;
+    bool CaptureEscape = true; // playouts answer ataris near the last move
+    bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
+    bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
+    double Exploration = 0.0;  // UCB term's constant
+    double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
+};
+
+class TPlayer {
+public:
+    // Copies the graph only; keeps no reference to Board. The position is empty, Black to move.
+    explicit TPlayer(const TBoard& Board);
+    ~TPlayer();
+    TPlayer(const TPlayer&) = delete;
+    TPlayer& operator=(const TPlayer&) = delete;
+
+    // Copies the board's current position, the one before it (for the repetition rule) and
+    // the side to move. Requires ToMove to be a colour.
+    void SetPosition(const TBoard& Board);
+    // The same from plain data: Previous (empty for none) is the position the next move may not
+    // recreate; OpponentPassed tells the player that a pass of its own would end the game.
+    // Requires one entry per point in Colours (and in Previous unless empty), ToMove a colour.
+    void SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Previous,
+                     TStone ToMove, bool OpponentPassed = false);
+
+    double Komi = 6.5;
+    double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
+    TPlayerOptions Options;
+
+    // Searches the position set; Stop (read every playout) ends it early; Progress is called
+    // on the calling thread a few times a second.
+    TSearchResult Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop = nullptr,
+                         std::function<void(const TSearchProgress&)> Progress = {});
+
+    // Points of the groups judged dead: most of their points end as the opponent's.
+    std::vector<std::int32_t> DeadStones(const std::vector<float>& Ownership) const;
+    // Black's area minus White's minus komi on the position set, with Dead taken off; empty
+    // regions count for a colour when they touch that colour only (Chinese area scoring).
+    double AreaScore(const std::vector<std::int32_t>& Dead) const;
+
+    const TGraph& Graph() const { return *Points; }
+    const std::vector<TStone>& Colours() const { return Stones; }
+    TStone ToMove() const { return Mover; }
+
+private:
+    std::unique_ptr<TGraph> Points;
+    std::vector<TStone> Stones, Previous;
+    TStone Mover = TStone::Black;
+    bool OpponentPassed = false;
+};
