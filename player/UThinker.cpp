@@ -1,0 +1,69 @@
+#include "player/UThinker.h"
+
+#include "engine/UBoard.h"
+
+TThinker::~TThinker() {
+    Stop();
+}
+
+void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
+                     std::uint64_t Position) {
+    Stop();
+    Player = std::make_unique<TPlayer>(Board);
+    Player->SetPosition(Board);
+    Player->Komi = Komi;
+    StopFlag.store(false);
+    {
+        const std::lock_guard<std::mutex> guard(Lock);
+        Latest = TSearchProgress{};
+        Answer.reset();
+    }
+    Running = true;
+    Worker = std::thread([this, Limits, Position] {
+        TSearchResult result = Player->Search(Limits, &StopFlag, [this](const TSearchProgress& P) {
+            const std::lock_guard<std::mutex> guard(Lock);
+            Latest = P;
+        });
+        const std::lock_guard<std::mutex> guard(Lock);
+        Answer = TAnswer{std::move(result), Position};
+    });
+}
+
+void TThinker::Join() {
+    if (Worker.joinable())
+        Worker.join();
+}
+
+void TThinker::Stop() {
+    StopFlag.store(true);
+    Join();
+    const std::lock_guard<std::mutex> guard(Lock);
+    Answer.reset();
+    Running = false;
+}
+
+void TThinker::Hurry() {
+    StopFlag.store(true);
+}
+
+bool TThinker::Busy() const {
+    return Running;
+}
+
+TSearchProgress TThinker::Progress() const {
+    const std::lock_guard<std::mutex> guard(Lock);
+    return Latest;
+}
+
+std::optional<TAnswer> TThinker::TakeAnswer() {
+    std::optional<TAnswer> answer;
+    {
+        const std::lock_guard<std::mutex> guard(Lock);
+        answer.swap(Answer);
+    }
+    if (answer) {
+        Join(); // the thread has set the answer as its last act
+        Running = false;
+    }
+    return answer;
+}
