@@ -12,6 +12,7 @@ void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Ko
     Player = std::make_unique<TPlayer>(Board);
     Player->SetPosition(Board);
     Player->Komi = Komi;
+    Player->ResignWinRate = 0; // the caller decides when to give up
     StopFlag.store(false);
     {
         const std::lock_guard<std::mutex> guard(Lock);
@@ -53,6 +54,10 @@ bool TThinker::Busy() const {
 TSearchProgress TThinker::Progress() const {
     const std::lock_guard<std::mutex> guard(Lock);
     return Latest;
+}
+
+std::vector<std::int32_t> TThinker::DeadStones(const std::vector<float>& Ownership) const {
+    return Player && !Running ? Player->DeadStones(Ownership) : std::vector<std::int32_t>{};
 }
 
 std::optional<TAnswer> TThinker::TakeAnswer() {

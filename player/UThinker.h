@@ -44,6 +44,9 @@ public:
     TSearchProgress Progress() const;
     // The answer once the search has ended; nothing before. Taking it ends the search's turn.
     std::optional<TAnswer> TakeAnswer();
+    // The groups judged dead on the position last searched, from an answer's ownership.
+    // Requires an answer taken since that search started.
+    std::vector<std::int32_t> DeadStones(const std::vector<float>& Ownership) const;
 
 private:
     void Join();

@@ -19,6 +19,8 @@ void TBoardImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.drawImage(0, 0, Surface.Picture());
+    if (PaintOver)
+        PaintOver(painter);
 }
 
 void TBoardImage::mouseReleaseEvent(QMouseEvent* Event) {

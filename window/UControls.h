@@ -27,6 +27,8 @@ public:
     void SetButtonFace(const QColor& Colour) { Surface.SetButtonFace(Colour); }
 
     std::function<void(int X, int Y, bool Shift)> MouseUp;
+    // Drawn over the picture, in the picture's pixels.
+    std::function<void(QPainter& Painter)> PaintOver;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -4,6 +4,7 @@
 #include "records/USGF.h"
 #include "window/UAbout.h"
 #include "window/UGlobal.h"
+#include "window/UOpponent.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -75,6 +76,7 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
 }
 
 TMainForm::~TMainForm() {
+    Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -187,6 +189,18 @@ void TMainForm::CreateControls() {
     HeightEdit = edit("19", 436);
     CutEdit = edit("5", 436);
     CutEdit->hide();
+
+    // Not among the design's controls: they take the column's scale but not its measure.
+    Opponent = std::make_unique<TOpponent>(*this, this);
+    for (auto& [control, bounds] : Opponent->Design) {
+        control->setFont(DesignFont(control == Opponent->PassButton ||
+                                            control == Opponent->MoveNowButton ||
+                                            control == Opponent->CountButton
+                                        ? 19
+                                        : 16));
+        control->setGeometry(bounds);
+    }
+    boardImage->PaintOver = [this](QPainter& Painter) { Opponent->PaintMarks(Painter); };
 }
 
 void TMainForm::SetTabOrder() {
@@ -204,6 +218,9 @@ void TMainForm::SetTabOrder() {
                        static_cast<QWidget*>(SaveButton), static_cast<QWidget*>(NumberCheck),
                        static_cast<QWidget*>(LoadButton)})
         order.push_back(w);
+    for (const auto& [control, bounds] : Opponent->Design)
+        if (control->focusPolicy() != Qt::NoFocus)
+            order.push_back(control);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -290,6 +307,7 @@ void TMainForm::loadBitmaps() {
 }
 
 void TMainForm::ExitButtonClick() {
+    Opponent->Stop();
     Session.Release();
     for (auto& picture : Bitmaps)
         picture.reset();
@@ -348,6 +366,7 @@ void TMainForm::LoadFile(const QString& FileName) {
         return;
     }
     ShowBoardSetup(loaded.Kind, loaded.Size);
+    Opponent->GameChanged(false);
     if (Session.TellFullHistory())
         Desktop.ShowMessage(this, QStringLiteral("The record holds more moves than a game keeps: "
                                                  "only its first %1 positions were loaded.")
@@ -450,6 +469,7 @@ void TMainForm::startBoard() {
                                               : TStone::Empty);
     Redraw();
     writeScores();
+    Opponent->GameChanged(true);
 }
 
 void TMainForm::KindGroupClick() {
@@ -490,14 +510,16 @@ void TMainForm::Redraw() {
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
-    if (!Session.Board)
+    if (!Session.Board || !Opponent->TakeClick(X, Y))
         return;
-    Session.Click(*boardImage, X, Y, !Shift);
+    const bool accepted = Session.Click(*boardImage, X, Y, !Shift);
     if (Session.TellFullHistory())
         Desktop.ShowMessage(this, FullHistoryMessage());
     Redraw();
     SelectPlayerOfPosition();
     writeScores();
+    if (accepted)
+        Opponent->GameChanged(true);
 }
 
 void TMainForm::SelectPlayerOfPosition() {
@@ -518,8 +540,10 @@ void TMainForm::SelectPlayerOfPosition() {
 
 void TMainForm::PlayerGroupClick() {
     // While a new board is set up its first position does not exist yet.
-    if (Session.Board && Session.Board->History[static_cast<std::size_t>(Session.Board->Current)])
+    if (Session.Board && Session.Board->History[static_cast<std::size_t>(Session.Board->Current)]) {
         setPlayer();
+        Opponent->GameChanged(false);
+    }
 }
 
 void TMainForm::setPlayer() {
@@ -533,6 +557,7 @@ void TMainForm::UndoButtonClick() {
     if (!Session.Board)
         return;
     Session.Undo();
+    Opponent->GameChanged(false);
     Redraw();
     writeScores();
 }
@@ -540,6 +565,7 @@ void TMainForm::UndoButtonClick() {
 void TMainForm::RedoButtonClick() {
     if (!Session.Board || !Session.Redo())
         return;
+    Opponent->GameChanged(false);
     Redraw();
     writeScores();
 }
@@ -585,6 +611,17 @@ void TMainForm::VerticalScrollChange() {
         return;
     Session.VerticalScrollChange(VerticalScroll->value());
     Redraw();
+}
+
+void TMainForm::AfterGameStep() {
+    Redraw();
+    SelectPlayerOfPosition();
+    writeScores();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    Opponent->Stop();
+    QWidget::closeEvent(Event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
@@ -641,6 +678,11 @@ void TMainForm::ResizeControls() {
         }
         control->setGeometry(r);
     }
+    for (const auto& [control, b] : Opponent->Design) {
+        const int left = Round(b.left() * f), top = Round(b.top() * f);
+        control->setGeometry(left, top, Round((b.left() + b.width()) * f) - left,
+                             Round((b.top() + b.height()) * f) - top);
+    }
     ResizeFonts();
 }
 
@@ -659,6 +701,12 @@ void TMainForm::ResizeFonts() {
                        static_cast<QWidget*>(SizeEdit), static_cast<QWidget*>(CutEdit),
                        static_cast<QWidget*>(WidthEdit), static_cast<QWidget*>(HeightEdit)})
         SetPointSize(w, f);
+    for (const auto& [control, bounds] : Opponent->Design)
+        SetPointSize(control, control == Opponent->PassButton ||
+                                      control == Opponent->MoveNowButton ||
+                                      control == Opponent->CountButton
+                                  ? b
+                                  : g);
     const int s = Round(DifferenceLabel->height() * 0.62);
     for (QWidget* w : {DifferenceLabel, WhiteCaptiveLabel, BlackCaptiveLabel, WhiteTerritoryLabel,
                        BlackTerritoryLabel})

@@ -30,6 +30,8 @@ constexpr int MaxImageSide = 16384;
 // What a click on a full history says, once.
 QString FullHistoryMessage();
 
+class TOpponent;
+
 class TMainForm : public QWidget {
 public:
     // Creates the controls and runs FormCreate. The desktop must outlive the window.
@@ -69,6 +71,8 @@ public:
 
     // The game: both boards, the history, the scroll positions.
     TSession Session;
+    // The computer as a player, with its controls below the size fields.
+    std::unique_ptr<TOpponent> Opponent;
 
     TFileDialog SaveDialog;
     TFileDialog LoadDialog;
@@ -114,9 +118,14 @@ public:
 
     // Draw of Board with the three display options.
     void Redraw();
+    // After a step of the game that the form did not take itself (a move of the computer,
+    // a pass, a count): redraw, the player choice and the scores.
+    void AfterGameStep();
+    TDesktop& TheDesktop() { return Desktop; }
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     TDesktop& Desktop;

@@ -1,0 +1,186 @@
+#include "WindowFixture.h"
+
+#include "flat/URect.h"
+#include "game/UGameEnd.h"
+#include "window/UOpponent.h"
+
+#include <chrono>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+class OpponentTest : public WindowTest {
+protected:
+    TOpponent& Computer() { return *Form->Opponent; }
+    void Plays(TComputerPlays Who) {
+        Computer().OpponentChoice->setCurrentIndex(static_cast<int>(Who));
+    }
+    // Lets the window's timers run until the computer has answered.
+    bool WaitForComputer(double Seconds = 60) {
+        const auto end = TClock::now() + std::chrono::duration<double>(Seconds);
+        while (Computer().Thinking() && TClock::now() < end)
+            QTest::qWait(5);
+        return !Computer().Thinking();
+    }
+    int At(int Column, int Row) const {
+        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+    }
+    // Plays the rows' stones ('X' Black, 'O' White) straight on the board, Black to move.
+    void Set(const std::vector<std::string>& Rows) {
+        TBoard& board = *Form->Session.Board;
+        for (int r = 0; r < static_cast<int>(Rows.size()); ++r)
+            for (int c = 0; c < static_cast<int>(Rows[0].size()); ++c) {
+                const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (ch == '.')
+                    continue;
+                board.Position().ToMove = ch == 'X' ? TStone::Black : TStone::White;
+                ASSERT_TRUE(board.PlayStone(At(c + 1, r + 1), true));
+            }
+        board.Position().ToMove = TStone::Black;
+        board.AcceptStep();
+        Form->AfterGameStep();
+    }
+    static double Since(TClock::time_point Start) {
+        return std::chrono::duration<double>(TClock::now() - Start).count();
+    }
+};
+} // namespace
+
+TEST_F(OpponentTest, NobodyIsTheDefaultAndTheWindowPlaysAsBefore) {
+    EXPECT_EQ(Computer().Plays(), TComputerPlays::Nobody);
+    ClickPoint(0);
+    ClickPoint(1);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+    EXPECT_FALSE(Computer().Thinking());
+}
+
+TEST_F(OpponentTest, ComputerAnswersAsWhiteOnEveryShape) {
+    Computer().PlayoutBudget = 300;
+    Plays(TComputerPlays::White);
+    for (int kind = 0; kind < KindCount; ++kind) {
+        SCOPED_TRACE(GeometryOf(static_cast<TKind>(kind)).Name);
+        ChooseKind(kind);
+        ClickPoint(0);
+        ASSERT_TRUE(WaitForComputer());
+        TBoard& board = *Form->Session.Board;
+        ASSERT_EQ(board.Current, 2);
+        EXPECT_EQ(board.RedoLimit, 2);
+        EXPECT_FALSE(board.IsPass(2));
+        EXPECT_EQ(board.Position().ToMove, TStone::Black);
+        EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 0);
+        int white = 0;
+        for (int p = 0; p < board.PointCount; ++p)
+            white += board.Position().Colours[static_cast<std::size_t>(p)] == TStone::White;
+        EXPECT_EQ(white, 1);
+    }
+}
+
+TEST_F(OpponentTest, UndoWhileThinkingStopsTheSearchAndDropsItsAnswer) {
+    Plays(TComputerPlays::White);
+    Computer().TimeChoice->setCurrentIndex(3); // 30 seconds
+    ClickPoint(40);
+    ASSERT_TRUE(Computer().Thinking());
+    QTest::qWait(50);
+    Form->UndoButton->click();
+    EXPECT_FALSE(Computer().Thinking());
+    EXPECT_EQ(Form->Session.Board->Current, 0);
+    QTest::qWait(300);
+    EXPECT_EQ(Form->Session.Board->Current, 0);
+    EXPECT_EQ(Form->Session.Board->RedoLimit, 1);
+    // Undo left the computer waiting for Move now, which plays for the side to move.
+    Form->RedoButton->click();
+    EXPECT_FALSE(Computer().Thinking());
+    Computer().MoveNowButton->click();
+    ASSERT_TRUE(WaitForComputer(10));
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+}
+
+TEST_F(OpponentTest, AClickWhileTheComputerIsToMoveIsIgnoredWithAHint) {
+    Plays(TComputerPlays::White);
+    Computer().TimeChoice->setCurrentIndex(3);
+    ClickPoint(40);
+    ASSERT_TRUE(Computer().Thinking());
+    ClickPoint(41);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
+    EXPECT_TRUE(Computer().ProgressLabel->text().contains("computer is to move"));
+    Computer().MoveNowButton->click(); // hurries the running search
+    ASSERT_TRUE(WaitForComputer(10));
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+}
+
+TEST_F(OpponentTest, APassIsAStepThatUndoAndRedoWalkOver) {
+    ClickPoint(40);
+    Computer().PassButton->click();
+    TBoard& board = *Form->Session.Board;
+    ASSERT_EQ(board.Current, 2);
+    EXPECT_TRUE(board.IsPass(2));
+    EXPECT_EQ(board.Position().ToMove, TStone::Black);
+    EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 0);
+    Form->UndoButton->click();
+    EXPECT_EQ(board.Current, 1);
+    EXPECT_EQ(board.Position().ToMove, TStone::White);
+    Form->RedoButton->click();
+    EXPECT_EQ(board.Current, 2);
+    EXPECT_TRUE(board.IsPass(2));
+}
+
+TEST_F(OpponentTest, TwoPassesMarkTheDeadAndCountGivesTheResult) {
+    TypeOver(Form->WidthEdit, "9");
+    // Black owns the three columns on the left, White the four on the right; a white stone
+    // lies in atari in Black's side.
+    Set({"...XO....", ".X.XO....", "XO.XO....", ".X.XO....", "...XO....", "...XO....",
+         "...XO....", "...XO....", "...XO...."});
+    Computer().PlayoutBudget = 4000;
+    Computer().PassButton->click();
+    Computer().PassButton->click();
+    ASSERT_TRUE(GameEnded(*Form->Session.Board));
+    ASSERT_TRUE(Computer().Counting());
+    ASSERT_TRUE(WaitForComputer());
+    EXPECT_TRUE(Computer().CountButton->isVisibleTo(Form.get()));
+    // Marked, not removed.
+    EXPECT_TRUE(Computer().Marks().IsDead(At(2, 3)));
+    EXPECT_FALSE(Computer().Marks().IsDead(At(4, 5)));
+    EXPECT_FALSE(Computer().Marks().IsDead(At(5, 5)));
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(2, 3))],
+              TStone::White);
+    // The player may change the marks: the black wall dead, then alive again.
+    ClickPoint(At(4, 1));
+    EXPECT_TRUE(Computer().Marks().IsDead(At(4, 9)));
+    ClickPoint(At(4, 9));
+    EXPECT_FALSE(Computer().Marks().IsDead(At(4, 1)));
+    const std::int32_t before = Form->Session.Board->Current;
+    Computer().CountButton->click();
+    EXPECT_FALSE(Computer().Counting());
+    EXPECT_EQ(Form->Session.Board->Current, before + 1);
+    // Black: 24 points and 1 prisoner; White: 36 points; komi 6.5.
+    EXPECT_EQ(Form->BlackTerritoryLabel->text(), "24");
+    EXPECT_EQ(Form->WhiteTerritoryLabel->text(), "36");
+    EXPECT_EQ(Computer().ResultLabel->text(), "W+17.5");
+    Form->UndoButton->click(); // the Kill step comes back off
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(At(2, 3))],
+              TStone::White);
+}
+
+TEST_F(OpponentTest, TheWindowNeverWaitsForTheSearch) {
+    Plays(TComputerPlays::White);
+    Computer().TimeChoice->setCurrentIndex(3);
+    ClickPoint(40);
+    ASSERT_TRUE(Computer().Thinking());
+    double slowest = 0;
+    for (int k = 0; k < 100; ++k) {
+        const auto start = TClock::now();
+        ClickPoint(k % Form->Session.Board->PointCount);
+        slowest = std::max(slowest, Since(start));
+    }
+    const auto start = TClock::now();
+    ResizeOuter(1100, 800);
+    slowest = std::max(slowest, Since(start));
+    EXPECT_TRUE(Computer().Thinking());
+    EXPECT_EQ(Form->Session.Board->Current, 1);
+    // A click that waited for a 30-second search would take seconds; these take milliseconds.
+    EXPECT_LT(slowest, 1.0);
+    const auto exit = TClock::now();
+    Form->ExitButton->click();
+    EXPECT_LT(Since(exit), 0.1);
+    EXPECT_FALSE(Computer().Thinking());
+}
