@@ -85,7 +85,7 @@ void PlayRandomGame(TBoard& Board, std::mt19937& Random, int Moves, bool Kills, 
             done += accept(Board.KillGroup(point(Random)));
         } else {
             // Mostly alternating, as players do, now and then the same colour twice.
-            TStone colour = Opponent(Board.Position().ToMove);
+            TStone colour = Board.Position().ToMove;
             if (colour == TStone::Empty || what == 3)
                 colour = what % 2 ? TStone::Black : TStone::White;
             Board.Position().ToMove = colour;
