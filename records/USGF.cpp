@@ -69,8 +69,10 @@ std::string ShapeValue(TKind Kind, const TBoardSize& Size) {
     const std::array<std::pair<bool, std::int32_t>, 4> sizes{
         {{g.Width, Size.Width}, {g.Height, Size.Height}, {g.Size, Size.Size}, {g.Cut, Size.Cut}}};
     for (const auto& [shown, number] : sizes)
-        if (shown)
-            value += ":" + std::to_string(number);
+        if (shown) {
+            value += ':';
+            value += std::to_string(number);
+        }
     return value;
 }
 
@@ -81,8 +83,10 @@ std::string ShapeForm(TKind Kind) {
     const std::array<std::pair<bool, const char*>, 4> sizes{
         {{g.Width, "WIDTH"}, {g.Height, "HEIGHT"}, {g.Size, "SIZE"}, {g.Cut, "CUT"}}};
     for (const auto& [shown, word] : sizes)
-        if (shown)
-            form += std::string(":") + word;
+        if (shown) {
+            form += ':';
+            form += word;
+        }
     return form;
 }
 

@@ -13,6 +13,7 @@ FRAME_MS = 8.0
 SPEEDUP_GOAL = 20.0
 ENGINE_GOAL = 10.0
 MEMORY_GOAL_MB = 25.0
+RECORD_GOAL_MS = 50.0
 
 
 def medians(path):
@@ -147,6 +148,18 @@ def growth(figures):
            for a in actions])
 
 
+def records(folder):
+    rows = []
+    for name, (median, error) in medians(folder / "bench_records.json").items():
+        if "Record5000" not in name:
+            continue
+        goal = "" if median is None else ("met" if median <= RECORD_GOAL_MS else "**missed**")
+        rows.append([name, error or ms(median), goal])
+    if rows:
+        print(f"### Saving and loading a 5000-move record (goal {RECORD_GOAL_MS:.0f} ms)\n")
+        table(["action", "median", "goal"], rows)
+
+
 def others(folder):
     rows = []
     for program in ("engine", "flat", "solid", "records"):
@@ -165,6 +178,7 @@ def main():
     whole_actions(medians(folder / "bench_window.json"))
     memory(folder)
     growth(perf)
+    records(folder)
     others(folder)
 
 
