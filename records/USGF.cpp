@@ -426,26 +426,20 @@ private:
     std::string Shape;
 };
 
-// One action of a record, read before anything is played so that a fault leaves the board as
-// it was.
-struct TRecordAction {
-    enum TWhat : std::uint8_t { Move, Pass, Setup } What = Move;
-    TStone Colour = TStone::Black;
-    std::int32_t Point = 0;
-    std::vector<TSetupStone> Stones; // of a setup node
-};
-
-// Reads the main line of an SGF text into the actions to play on Board.
+// Reads the main line of an SGF text and plays it on Board as the window's clicks would: a
+// move sets the side to move, then plays and passes the turn; a pass gives the turn away; a
+// setup node keeps it. Run once with Play false first: that run only looks for faults, so a
+// fault leaves the board as it was and no file is held in memory twice.
 class TGameReader : public TPropertyWalker {
 public:
     // Names is null where coordinates wrap, as on a rectangle whose file does not name it.
-    TGameReader(const TBoard& Board, const TPointNames* Names, std::string_view Text)
-        : TPropertyWalker(Text), Names(Names), Rect(dynamic_cast<const TRect*>(&Board)) {}
+    TGameReader(TBoard& Board, const TPointNames* Names, std::string_view Text, bool Play)
+        : TPropertyWalker(Text), Board(Board), Names(Names),
+          Rect(dynamic_cast<const TRect*>(&Board)), Play(Play) {}
 
-    std::vector<TRecordAction> Read() {
+    void Read() {
         Run();
         EndSetup();
-        return std::move(Actions);
     }
 
 private:
@@ -462,12 +456,24 @@ private:
 
     void NodeStart() override { EndSetup(); }
 
-    // A node's setup stones become one action when the node ends or a move follows them.
+    // A node's setup stones are placed together when the node ends or a move follows them.
     void EndSetup() {
-        if (SetupStones.empty())
-            return;
-        Actions.push_back({TRecordAction::Setup, TStone::Black, 0, std::move(SetupStones)});
+        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0)
+            Board.RedoLimit = Board.Current;
         SetupStones.clear();
+    }
+
+    void PlayMove(TStone Colour, std::int32_t Point) {
+        if (!Play)
+            return;
+        Board.Position().ToMove = Colour;
+        if (Board.PlayStone(Point, true))
+            Board.RedoLimit = Board.Current;
+    }
+
+    void PlayPass(TStone Colour) {
+        if (Play)
+            Board.Position().ToMove = Opponent(Colour);
     }
 
     [[noreturn]] static void OffTheBoard(const std::string& Name, const std::string& Value) {
@@ -506,7 +512,7 @@ private:
     void Move(TStone Colour, const std::string& Name, const std::string& Value) {
         if (IsPass(Value)) {
             EndSetup();
-            Actions.push_back({TRecordAction::Pass, Colour, 0, {}});
+            PlayPass(Colour);
             return;
         }
         std::int32_t point = -1;
@@ -522,7 +528,7 @@ private:
                 OffTheBoard(Name, Value);
         }
         EndSetup();
-        Actions.push_back({TRecordAction::Move, Colour, point, {}});
+        PlayMove(Colour, point);
     }
 
     // One point, or on a lattice a rectangle "ab:cd" of them.
@@ -571,32 +577,12 @@ private:
                 Visit(c, r);
     }
 
+    TBoard& Board;
     const TPointNames* Names;
     const TRect* Rect;
-    std::vector<TRecordAction> Actions;
+    bool Play;
     std::vector<TSetupStone> SetupStones; // of the node being read
 };
-
-// Plays the actions as the window's clicks would: a move sets the side to move, then plays
-// and passes the turn; a pass gives the turn away; a setup node keeps it.
-void PlayActions(TBoard& Board, const std::vector<TRecordAction>& Actions) {
-    for (const TRecordAction& action : Actions) {
-        switch (action.What) {
-        case TRecordAction::Pass:
-            Board.Position().ToMove = Opponent(action.Colour);
-            break;
-        case TRecordAction::Move:
-            Board.Position().ToMove = action.Colour;
-            if (Board.PlayStone(action.Point, true))
-                Board.RedoLimit = Board.Current;
-            break;
-        case TRecordAction::Setup:
-            if (Board.PlaceStones(action.Stones) > 0)
-                Board.RedoLimit = Board.Current;
-            break;
-        }
-    }
-}
 
 // Whether the record's board is the one given: the kind and the sizes its kind shows.
 bool SameBoard(const TRecordBoard& Record, TKind Kind, const TBoardSize& Size) {
@@ -683,9 +669,9 @@ void ReadGame(TBoard& Board, std::string_view Text) {
     std::optional<TPointNames> names;
     if (record.NamesKind || kind >= RectangularKinds)
         names.emplace(Board, kind);
-    const std::vector<TRecordAction> actions =
-        TGameReader(Board, names ? &*names : nullptr, Text).Read();
-    PlayActions(Board, actions);
+    const TPointNames* named = names ? &*names : nullptr;
+    TGameReader(Board, named, Text, false).Read();
+    TGameReader(Board, named, Text, true).Read();
 }
 
 TRecordBoard ReadRecordBoard(std::string_view Text) {
