@@ -3,6 +3,7 @@
 #include "RecordsTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 
 TBoardSize Sizes(std::int32_t Width, std::int32_t Height, std::int32_t Size, std::int32_t Cut) {
     TBoardSize sizes;
@@ -55,6 +56,18 @@ std::string CaseName(const TShapeCase& Case) {
     if (g.Cut)
         name += " cut " + std::to_string(Case.Size.Cut);
     return name;
+}
+
+std::string TestName(const TShapeCase& Case) {
+    std::string name = CaseName(Case);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+void PrintTo(const TShapeCase& Case, std::ostream* Out) {
+    *Out << CaseName(Case);
 }
 
 void PlaceSetupStep(TBoard& Board, std::mt19937& Random, int Count) {

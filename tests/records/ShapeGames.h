@@ -5,6 +5,7 @@
 #include "game/UGeometry.h"
 
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ const std::vector<TShapeCase>& ShapeCases();
 const std::vector<TShapeCase>& ExampleCases();
 // "torus 19x13", "octagon 9 cut 2", "facecube 6".
 std::string CaseName(const TShapeCase& Case);
+// The same as a test name: "torus_19x13".
+std::string TestName(const TShapeCase& Case);
+// Prints a case by its name in test output.
+void PrintTo(const TShapeCase& Case, std::ostream* Out);
 
 // Places Count stones of both colours on empty points as one setup step; a try that captured
 // (and so took more than one step) or placed fewer than two stones is taken back.

@@ -28,12 +28,24 @@ TEST_P(PointNames, EveryPointHasItsOwnNameAndIsFoundByIt) {
     }
 }
 
-// On the boards without joined edges every link is one step along a column or a row; on the
-// cubes, every link within a face.
-TEST_P(PointNames, LinksAreSingleStepsOfTheLattice) {
+INSTANTIATE_TEST_SUITE_P(EveryShape, PointNames, testing::ValuesIn(ShapeCases()),
+                         [](const auto& Info) { return TestName(Info.param); });
+
+// The shapes whose points stand on a lattice without joined edges: Normal, octagon, diamond
+// and the faces of the cubes.
+std::vector<TShapeCase> LatticeCases() {
+    std::vector<TShapeCase> cases;
+    for (const TShapeCase& c : ShapeCases())
+        if (c.Kind == KindNormal || (c.Kind >= RectangularKinds && c.Kind != KindSphere))
+            cases.push_back(c);
+    return cases;
+}
+
+class LatticeNames : public testing::TestWithParam<TShapeCase> {};
+
+// Every link is one step along a column or a row; on the cubes, every link within a face.
+TEST_P(LatticeNames, LinksAreSingleStepsOfTheLattice) {
     const TKind kind = GetParam().Kind;
-    if (kind == KindSphere || (kind != KindNormal && kind < RectangularKinds))
-        GTEST_SKIP() << "no lattice without joined edges";
     const auto board = NewBoardOfKind(kind, GetParam().Size);
     const TPointNames names(*board, kind);
     const std::size_t column = names.Coordinates() - 2;
@@ -50,14 +62,8 @@ TEST_P(PointNames, LinksAreSingleStepsOfTheLattice) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShape, PointNames, testing::ValuesIn(ShapeCases()),
-                         [](const auto& Info) {
-                             std::string name = CaseName(Info.param);
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryShape, LatticeNames, testing::ValuesIn(LatticeCases()),
+                         [](const auto& Info) { return TestName(Info.param); });
 
 // Every face, column and row names a point; on the Edge Cube the points of an edge answer to
 // the name of each face they lie on.

@@ -88,13 +88,7 @@ TEST_P(RoundTrip, GivesTheSameGameAndTheSameFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, RoundTrip, testing::ValuesIn(ShapeCases()),
-                         [](const auto& Info) {
-                             std::string name = CaseName(Info.param);
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& Info) { return TestName(Info.param); });
 
 // A node of many setup stones is one history step, written back as one node.
 TEST(SetupNodes, AFullBoardOfSetupStonesIsOneStepAndSavesAsOneNode) {
