@@ -31,9 +31,12 @@ private:
 // beyond them counts as Empty with move number 0.
 struct TPosition {
     std::vector<TStone> Colours;
-    std::vector<std::int16_t> MoveNumbers; // history index that placed the stone; 0 when empty
+    std::vector<std::int16_t> MoveNumbers; // number of the move that placed the stone; 0 when empty
     TStone ToMove = TStone::Empty;         // Empty means kill mode
     TColourCounts Captives;                // stones of each colour taken off so far
+    // Move numbers given out up to here: every action takes one, a setup step one per stone,
+    // so without setup steps it is the history index.
+    std::int32_t MoveCount = 0;
 
     explicit TPosition(std::int32_t PointCount = 0)
         : Colours(static_cast<std::size_t>(PointCount), TStone::Empty),

@@ -51,6 +51,7 @@ void TBoard::CopyPosition(const TPosition& From, TPosition& To) const {
     std::copy(From.MoveNumbers.begin(), From.MoveNumbers.begin() + n, To.MoveNumbers.begin());
     To.ToMove = From.ToMove;
     To.Captives = From.Captives;
+    To.MoveCount = From.MoveCount;
 }
 
 void TBoard::NewGame(TStone Side) {
@@ -63,6 +64,7 @@ void TBoard::NewGame(TStone Side) {
     std::fill(start.MoveNumbers.begin(), start.MoveNumbers.end(), 0);
     start.ToMove = Side;
     start.Captives = TColourCounts{};
+    start.MoveCount = 0;
 }
 
 void TBoard::PushPosition() {
@@ -127,7 +129,18 @@ std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y)
 }
 
 bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
-    if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] != TStone::Empty)
+    return PlayStep(P, Alternate, TwoActionsBackStored());
+}
+
+bool TBoard::TwoActionsBackStored() const {
+    return Current == 0 || History[static_cast<std::size_t>(Current)]->MoveCount -
+                                   History[static_cast<std::size_t>(Current - 1)]->MoveCount <=
+                               1;
+}
+
+bool TBoard::PlayStep(std::int32_t P, bool Alternate, bool TestRepetition) {
+    if (Current >= MaxHistory || Position().MoveCount >= MaxHistory ||
+        Position().Colours[static_cast<std::size_t>(P)] != TStone::Empty)
         return false;
 
     // The slot above may hold a redo position; keep a copy so a refusal can put it back.
@@ -141,7 +154,8 @@ bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
     TPosition& position = Position();
     const TStone mover = position.ToMove;
     position.Colours[static_cast<std::size_t>(P)] = mover;
-    position.MoveNumbers[static_cast<std::size_t>(P)] = static_cast<std::int16_t>(Current);
+    position.MoveNumbers[static_cast<std::size_t>(P)] =
+        static_cast<std::int16_t>(++position.MoveCount);
 
     // Captures come before the suicide test.
     const TStone enemy = Opponent(mover);
@@ -156,7 +170,7 @@ bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
     if (Alternate)
         position.ToMove = enemy;
     // With the side to move included, this compares with the same player's previous move.
-    if (accepted && Current >= 2)
+    if (accepted && TestRepetition && Current >= 2)
         accepted = !SamePosition(position, *History[static_cast<std::size_t>(Current - 2)]);
 
     if (!accepted) {
@@ -172,6 +186,7 @@ bool TBoard::KillGroup(std::int32_t P) {
     if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] == TStone::Empty)
         return false;
     PushPosition();
+    ++Position().MoveCount;
     RemoveGroup(P, true);
     return true;
 }
@@ -182,6 +197,7 @@ bool TBoard::Pass() {
     const TStone mover = Position().ToMove;
     PushPosition();
     Position().ToMove = Opponent(mover);
+    ++Position().MoveCount; // a pass is a move, as players count them
     return true;
 }
 
@@ -192,6 +208,90 @@ bool TBoard::IsPass(std::int32_t Step) const {
     const TPosition& before = *History[static_cast<std::size_t>(Step - 1)];
     return std::equal(after.Colours.begin(), after.Colours.begin() + PointCount,
                       before.Colours.begin());
+}
+
+// The stones of one step after its first never capture, so the order among them does not
+// matter: each has a liberty at the end of the step, hence at every moment of it. A stone that
+// captures and was not first begins a new step; the one-by-one replay's position two actions
+// back is then stored exactly when the step before held one stone, and a position reached by
+// a stone that captured nothing never equals one two actions back (the stone was not there).
+std::int32_t TBoard::PlaceStones(std::span<const TSetupStone> Stones) {
+    const TStone side = Position().ToMove;
+    std::int32_t placed = 0;
+    bool open = false; // a step of this call stands at Current
+    for (const TSetupStone& stone : Stones) {
+        if (Position().Colours[static_cast<std::size_t>(stone.Point)] != TStone::Empty ||
+            Position().MoveCount >= MaxHistory)
+            continue;
+        if (open && !WouldCapture(stone.Point, stone.Colour)) {
+            placed += JoinStep(stone) ? 1 : 0;
+            continue;
+        }
+        // As PlayStone(P, false) with the stone's colour to move; the new position keeps the
+        // side to move, the one before keeps the colour, as when placed one by one.
+        Position().ToMove = stone.Colour;
+        const bool played = PlayStep(stone.Point, false, TwoActionsBackStored());
+        Position().ToMove = side;
+        if (played) {
+            open = true;
+            ++placed;
+        }
+    }
+    return placed;
+}
+
+bool TBoard::JoinStep(const TSetupStone& Stone) {
+    TPosition& position = Position();
+    const auto p = static_cast<std::size_t>(Stone.Point);
+    position.Colours[p] = Stone.Colour;
+    if (!HasLiberty(Stone.Point)) {
+        position.Colours[p] = TStone::Empty;
+        return false;
+    }
+    position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
+    return true;
+}
+
+bool TBoard::WouldCapture(std::int32_t P, TStone Colour) const {
+    const TPosition& position = Position();
+    const TStone enemy = Opponent(Colour);
+    const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+    for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+        const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+        if (position.Colours[static_cast<std::size_t>(n)] != enemy)
+            continue;
+        // P is empty but would be filled, so it must not count as the group's liberty.
+        if (!HasLiberty(n, P))
+            return true;
+    }
+    return false;
+}
+
+bool TBoard::HasLiberty(std::int32_t P, std::int32_t Filled) const {
+    const TPosition& position = Position();
+    const TStone colour = position.Colours[static_cast<std::size_t>(P)];
+    const std::uint32_t visit = NextVisit();
+    std::int32_t found = 0;
+    Work[static_cast<std::size_t>(found++)] = P;
+    VisitMarks[static_cast<std::size_t>(P)] = visit;
+    for (std::int32_t next = 0; next < found; ++next) {
+        const TBoardPoint& point =
+            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+            const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+            const auto at = static_cast<std::size_t>(n);
+            if (VisitMarks[at] == visit)
+                continue;
+            const TStone c = position.Colours[at];
+            if (c == TStone::Empty && n != Filled)
+                return true;
+            if (c == colour) {
+                VisitMarks[at] = visit;
+                Work[static_cast<std::size_t>(found++)] = n;
+            }
+        }
+    }
+    return false;
 }
 
 std::uint32_t TBoard::NextVisit() const {

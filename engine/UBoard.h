@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,12 @@ constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
 // Move numbers are stored in 16 bits: every position is copied on every move, and the
 // narrower buffers make that copy and the history's memory much smaller.
 static_assert(MaxHistory <= INT16_MAX);
+
+// A stone of a setup step: where, and which colour.
+struct TSetupStone {
+    std::int32_t Point = 0;
+    TStone Colour = TStone::Black;
+};
 
 struct TBoardPoint {
     TVector3 Location;   // place in space; lattice coordinates with z = 0 on flat boards
@@ -94,7 +101,8 @@ public:
     // nearer than the image diagonal.
     std::int32_t NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const;
     // Requires ToMove to be a colour. Refuses an occupied point, suicide and repetition of
-    // the position two actions back, and an action when the history is full.
+    // the position two actions back, and an action when the history or the move numbers
+    // are used up. The stone takes the next move number.
     bool PlayStone(std::int32_t P, bool Alternate);
     // Removes the whole group on P (kill mode). Refuses an empty point or a full history.
     bool KillGroup(std::int32_t P);
@@ -104,6 +112,12 @@ public:
     // Whether history step Step (1 to RedoLimit) was a pass: it left every stone as it was.
     // Every other step places or removes a stone.
     bool IsPass(std::int32_t Step) const;
+    // Setup: places the stones in order, each exactly as PlayStone(P, false) with its colour
+    // to move would (captures, refusals, the next move number), and keeps the side to move;
+    // but the stones share one history step, so Undo takes them off together. A stone that
+    // captures opens a step of its own, so that a step only takes off stones of earlier steps.
+    // Returns the number of stones placed.
+    std::int32_t PlaceStones(std::span<const TSetupStone> Stones);
     // Removes P's group when it has no liberty (or always, when Forced) and counts it as
     // captives; returns the number removed. Requires a stone on P.
     std::int32_t RemoveGroup(std::int32_t P, bool Forced);
@@ -127,6 +141,17 @@ private:
                        std::int32_t Radius);
     void DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber, std::int32_t X,
                         std::int32_t Y);
+    // PlayStone, with the repetition test asked for or not.
+    bool PlayStep(std::int32_t P, bool Alternate, bool TestRepetition);
+    // Whether the position two actions back is stored: not when the last step was a setup
+    // step of several stones. Such a position never repeats (see PlaceStones).
+    bool TwoActionsBackStored() const;
+    // A stone of Colour on the empty point P would take off a neighbouring group.
+    bool WouldCapture(std::int32_t P, TStone Colour) const;
+    // The group on P has an empty neighbour other than Filled.
+    bool HasLiberty(std::int32_t P, std::int32_t Filled = -1) const;
+    // Places a stone in the step open at Current; false (and nothing changed) for suicide.
+    bool JoinStep(const TSetupStone& Stone);
     void CopyPosition(const TPosition& From, TPosition& To) const;
     std::unique_ptr<TPosition> NewPositionBuffer() const;
     std::uint32_t NextVisit() const;

@@ -1,5 +1,6 @@
 #pragma once
-// Games of the rectangular boards as SGF text files.
+// Games of every board shape as SGF text files. A record of any shape but Normal names its
+// shape and sizes in one root property of our own (ShapeProperty); docs/records.md has the format.
 
 #include "engine/UBoard.h"
 #include "game/UGeometry.h"
@@ -16,35 +17,49 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Our root property: the shape's name and its sizes, "VSHAPE[torus:19:13]".
+constexpr std::string_view ShapeProperty = "VSHAPE";
+
 // Today's date in the user's short date format; the classic format when the user's locale
 // cannot be had.
 std::string ShortDate();
 
 // The text of the game record: every stone placed in positions 1 to RedoLimit, in history
-// order, with Date in the "Saved from" comment. Throws ESGFError when the board is not
-// rectangular.
+// order, with Date in the "Saved from" comment; a setup step of several stones as one node of
+// AddBlack and AddWhite. Throws ESGFError for a board of none of the ten kinds.
 std::string GameText(const TBoard& Board, std::string_view Date);
 
-// Writes every stone placed in positions 1 to RedoLimit. Throws ESGFError when the board is
-// not rectangular or the file cannot be written; an existing file is then left as it was.
+// Writes every stone placed in positions 1 to RedoLimit. Throws ESGFError for a board of none
+// of the ten kinds or when the file cannot be written; an existing file is then left as it was.
 void SaveGame(const TBoard& Board, const std::filesystem::path& FileName);
 // The same with the date text given.
 void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::string_view Date);
 
 // Replays the main line of an SGF text on Board from its current position: moves in file
-// order, passes, and setup stones. Refused moves are skipped; text it cannot make sense of
-// is passed over. Throws ESGFError when the board is not rectangular, before any change.
+// order, passes, and each node's setup stones as one history step. Refused moves are skipped;
+// a file cut off is played as far as it goes. On a rectangle read from a file that does not
+// name its shape, coordinates wrap and text it cannot make sense of is passed over, as other
+// programs' files need; otherwise every point must be on the shape. Throws ESGFError, before
+// any change, for a board of none of the ten kinds, a record of another shape or size, a
+// faulty shape property (see ReadRecordBoard) and a point off the shape.
 void ReadGame(TBoard& Board, std::string_view Text);
 
 // What a record says of its board before anything is played on it.
 struct TRecordBoard {
-    // SZ[n] or SZ[w:h] (the first one), or our "Actual board size: W by H" comment, which
-    // stands beside a SiZe of the larger side. A side that is not plain digits reads as 0.
+    // Our shape property: the kind and, in the fields that kind shows, its sizes (the other
+    // fields keep TBoardSize's values). Without it: SZ[n] or SZ[w:h] (the first one), or our
+    // "Actual board size: W by H" comment, which stands beside a SiZe of the larger side; a
+    // side that is not plain digits reads as 0.
+    bool NamesKind = false;
+    TKind Kind = KindNormal;
     bool NamesSize = false;
     TBoardSize Size;
 };
+// Throws ESGFError when the shape property names an unknown shape, is not "name:sizes" with
+// the sizes its kind shows, gives sizes the kind does not admit (ValidSize) or stands twice
+// with different values.
 TRecordBoard ReadRecordBoard(std::string_view Text);
 
 // Replays the file's main line on Board, which the caller has just built and started.
-// Throws ESGFError when the board is not rectangular (nothing changed) or the file cannot be read.
+// Throws ESGFError as ReadGame does (nothing changed) or when the file cannot be read.
 void LoadGame(TBoard& Board, const std::filesystem::path& FileName);

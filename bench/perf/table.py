@@ -15,6 +15,7 @@ ENGINE_GOAL = 10.0
 MEMORY_GOAL_MB = 25.0
 # Three times Pachi's playouts per second on one core of this machine.
 PLAYOUT_GOALS = {"9x9": 3 * 9000, "19x19": 3 * 2000}
+RECORD_GOAL_MS = 50.0
 
 
 def medians(path):
@@ -188,6 +189,18 @@ def player(folder):
     table(["board", "1", "2", "4", "8"], scaling)
 
 
+def records(folder):
+    rows = []
+    for name, (median, error) in medians(folder / "bench_records.json").items():
+        if "Record5000" not in name:
+            continue
+        goal = "" if median is None else ("met" if median <= RECORD_GOAL_MS else "**missed**")
+        rows.append([name, error or ms(median), goal])
+    if rows:
+        print(f"### Saving and loading a 5000-move record (goal {RECORD_GOAL_MS:.0f} ms)\n")
+        table(["action", "median", "goal"], rows)
+
+
 def others(folder):
     rows = []
     for program in ("engine", "flat", "solid", "records"):
@@ -207,6 +220,7 @@ def main():
     memory(folder)
     growth(perf)
     player(folder)
+    records(folder)
     others(folder)
 
 

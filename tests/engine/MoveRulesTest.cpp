@@ -110,14 +110,14 @@ TEST_F(MoveRules, KillModeRemovesWholeGroupsAndStays) {
 TEST_F(MoveRules, MoveNumbersCountEveryAction) {
     Start({".......", "......."});
     ASSERT_TRUE(Play(0, 0));
-    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 2);
+    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 1);
     for (int c = 1; c < 5; ++c)
         ASSERT_TRUE(Play(c, 1));
     board->Position().ToMove = TStone::Empty;
     ASSERT_TRUE(board->KillGroup(At(0, 0)));
     board->Position().ToMove = TStone::Black;
     ASSERT_TRUE(Play(6, 0));
-    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(6, 0))], 8);
+    EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(6, 0))], 7);
     EXPECT_EQ(board->Position().MoveNumbers[static_cast<std::size_t>(At(0, 0))], 0);
 }
 

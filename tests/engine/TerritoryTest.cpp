@@ -18,7 +18,7 @@ TColourCounts Count(const TerritoryCase& c) {
     TColourCounts territory;
     board->CountTerritory(territory);
     EXPECT_EQ(Diagram(*board), c.Rows) << "counting changed the board";
-    EXPECT_EQ(board->Current, 1); // only the setup step
+    EXPECT_LE(board->Current, 1); // the diagram's step at most
     return territory;
 }
 } // namespace

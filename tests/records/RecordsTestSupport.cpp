@@ -1,30 +1,30 @@
 #include "RecordsTestSupport.h"
 
-#include "flat/UCylinder.h"
-#include "flat/UKlein.h"
-#include "flat/UMoebius.h"
-#include "flat/UTorus.h"
+#include "records/USGF.h"
 
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
-std::vector<TTestGeometry> RectGeometries() {
-    return {
-        {"Normal", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TSquare>(C, R); }},
-        {"Cylinder",
-         [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TCylinder>(C, R); }},
-        {"Torus", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TTorus>(C, R); }},
-        {"Moebius",
-         [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TMoebius>(C, R); }},
-        {"Klein", [](int C, int R) -> std::unique_ptr<TRect> { return NewBoard<TKlein>(C, R); }},
-    };
+std::vector<TKind> RectangularKindList() {
+    std::vector<TKind> kinds;
+    for (int k = 0; k < RectangularKinds; ++k)
+        kinds.push_back(static_cast<TKind>(k));
+    return kinds;
 }
 
-std::unique_ptr<TRect> StartedBoard(const TRectMaker& Make, int Columns, int Rows) {
-    auto board = Make(Columns, Rows);
+std::unique_ptr<TBoard> StartedBoard(TKind Kind, const TBoardSize& Size) {
+    auto board = NewBoardOfKind(Kind, Size);
     board->NewGame(TStone::Black);
     return board;
+}
+
+std::unique_ptr<TRect> StartedBoard(TKind Kind, int Columns, int Rows) {
+    TBoardSize size;
+    size.Width = Columns;
+    size.Height = Rows;
+    std::unique_ptr<TBoard> board = StartedBoard(Kind, size);
+    return std::unique_ptr<TRect>(&dynamic_cast<TRect&>(*board.release()));
 }
 
 bool Play(TRect& Board, TStone Colour, int Column, int Row) {
@@ -65,8 +65,17 @@ std::vector<std::string> Diagram(const TRect& Board) {
 }
 
 void PlayRandomGame(TRect& Board, std::mt19937& Random, int Moves, bool Kills, bool Undos) {
-    std::uniform_int_distribution<int> column(1, Board.Columns), row(1, Board.Rows);
+    PlayRandomGame(static_cast<TBoard&>(Board), Random, Moves, Kills, Undos);
+}
+
+void PlayRandomGame(TBoard& Board, std::mt19937& Random, int Moves, bool Kills, bool Undos) {
+    std::uniform_int_distribution<int> point(0, Board.PointCount - 1);
     std::uniform_int_distribution<int> action(0, 19);
+    const auto accept = [&](bool Accepted) {
+        if (Accepted)
+            Board.RedoLimit = Board.Current;
+        return Accepted ? 1 : 0;
+    };
     for (int done = 0; done < Moves;) {
         const int what = action(Random);
         if (Undos && what == 0 && Board.Current > 0) {
@@ -74,13 +83,15 @@ void PlayRandomGame(TRect& Board, std::mt19937& Random, int Moves, bool Kills, b
         } else if (Undos && what == 1 && Board.Current < Board.RedoLimit) {
             ++Board.Current;
         } else if (Kills && what == 2) {
-            done += Kill(Board, column(Random), row(Random));
+            Board.Position().ToMove = TStone::Empty;
+            done += accept(Board.KillGroup(point(Random)));
         } else {
             // Mostly alternating, as players do, now and then the same colour twice.
-            TStone colour = Opponent(Board.Position().ToMove);
+            TStone colour = Board.Position().ToMove;
             if (colour == TStone::Empty || what == 3)
                 colour = what % 2 ? TStone::Black : TStone::White;
-            done += Play(Board, colour, column(Random), row(Random));
+            Board.Position().ToMove = colour;
+            done += accept(Board.PlayStone(point(Random), true));
         }
     }
 }
@@ -96,6 +107,12 @@ std::string PlainGameText(const TRect& Board, const std::string& Date) {
     if (Board.Columns != Board.Rows)
         text += "Comment[Actual board size: " + std::to_string(Board.Columns) + " by " +
                 std::to_string(Board.Rows) + "]\r\n";
+    TKind kind = KindNormal;
+    TBoardSize size;
+    KindOfBoard(Board, kind, size);
+    if (kind != KindNormal)
+        text += std::string(ShapeProperty) + "[" + Geometries[static_cast<std::size_t>(kind)].Name +
+                ":" + std::to_string(Board.Columns) + ":" + std::to_string(Board.Rows) + "]\r\n";
     text += "Comment[Saved from Veltane on " + Date + "]\r\n";
     for (int i = 1; i <= Board.RedoLimit; ++i) {
         const TPosition& p = *Board.History[static_cast<std::size_t>(i)];

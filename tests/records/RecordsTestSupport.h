@@ -1,9 +1,10 @@
 #pragma once
-// Helpers for the game record tests: boards of every rectangular geometry, moves by
-// column and row, diagrams, random games and the plain record writer to compare with.
+// Helpers for the game record tests: boards of the geometry table, moves by column and row,
+// diagrams, random games and the plain record writer to compare with.
 
 #include "flat/URect.h"
 #include "flat/USquare.h"
+#include "game/UGeometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,20 +13,14 @@
 #include <string>
 #include <vector>
 
-using TRectMaker = std::function<std::unique_ptr<TRect>(int Columns, int Rows)>;
-
-struct TTestGeometry {
-    std::string Name;
-    TRectMaker Make;
-};
-
-// The five rectangular geometries.
-std::vector<TTestGeometry> RectGeometries();
+// The rectangular kinds of the geometry table, Normal to Klein.
+std::vector<TKind> RectangularKindList();
 
 // A new board as the window makes it: built, with a new game and Black to move.
-std::unique_ptr<TRect> StartedBoard(const TRectMaker& Make, int Columns, int Rows);
+std::unique_ptr<TBoard> StartedBoard(TKind Kind, const TBoardSize& Size);
+std::unique_ptr<TRect> StartedBoard(TKind Kind, int Columns, int Rows);
 inline std::unique_ptr<TRect> StartedSquare(int Columns, int Rows) {
-    return StartedBoard([](int C, int R) { return NewBoard<TSquare>(C, R); }, Columns, Rows);
+    return StartedBoard(KindNormal, Columns, Rows);
 }
 
 // Plays as a click does: the colour to move, then the stone, the redo line dropped.
@@ -41,6 +36,8 @@ std::vector<std::string> Diagram(const TRect& Board);
 // A game of Moves random clicks with captures; with Kills and Undos it also has kill-mode
 // removals and stretches of undo, redo and play over a redo line.
 void PlayRandomGame(TRect& Board, std::mt19937& Random, int Moves, bool Kills, bool Undos);
+// The same on a board of any shape, by point.
+void PlayRandomGame(TBoard& Board, std::mt19937& Random, int Moves, bool Kills, bool Undos);
 
 // The record written the plain way: every point of every position searched for the stone
 // placed by that move.

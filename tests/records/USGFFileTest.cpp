@@ -152,16 +152,16 @@ struct TRoundTrip {
 TEST_F(GameFiles, SavedGamesLoadBackOnEveryGeometry) {
     const std::vector<TRoundTrip> sizes = {{19, 19}, {9, 13}, {30, 30}, {2, 2}, {100, 100}};
     std::mt19937 random(19);
-    for (const TTestGeometry& geometry : RectGeometries())
+    for (const TKind kind : RectangularKindList())
         for (const TRoundTrip& size : sizes) {
-            SCOPED_TRACE(geometry.Name + " " + std::to_string(size.Columns) + "x" +
-                         std::to_string(size.Rows));
-            auto board = StartedBoard(geometry.Make, size.Columns, size.Rows);
+            SCOPED_TRACE(std::string(GeometryOf(kind).Name) + " " + std::to_string(size.Columns) +
+                         "x" + std::to_string(size.Rows));
+            auto board = StartedBoard(kind, size.Columns, size.Rows);
             PlayRandomGame(*board, random, std::min(size.Columns * size.Rows, 600), false, false);
             const fs::path file = Folder / "game.sgf";
             SaveGame(*board, file, "the day");
 
-            auto loaded = StartedBoard(geometry.Make, size.Columns, size.Rows);
+            auto loaded = StartedBoard(kind, size.Columns, size.Rows);
             LoadGame(*loaded, file);
             EXPECT_EQ(loaded->Current, board->Current);
             EXPECT_EQ(loaded->RedoLimit, board->Current);
@@ -174,16 +174,16 @@ TEST_F(GameFiles, SavedGamesLoadBackOnEveryGeometry) {
 }
 
 TEST_F(GameFiles, ColumnsPastZReadBackToTheSamePoints) {
-    for (const TTestGeometry& geometry : RectGeometries()) {
-        SCOPED_TRACE(geometry.Name);
-        auto board = StartedBoard(geometry.Make, 30, 30);
+    for (const TKind kind : RectangularKindList()) {
+        SCOPED_TRACE(GeometryOf(kind).Name);
+        auto board = StartedBoard(kind, 30, 30);
         for (int c = 27; c <= 30; ++c)
             ASSERT_TRUE(Play(*board, c % 2 ? TStone::Black : TStone::White, c, 57 - c));
         const fs::path file = Folder / "wide.sgf";
         SaveGame(*board, file, "the day");
         EXPECT_NE(Contents(file).find("Black[{~];\r\nWhite[|}];\r\nBlack[}|];\r\nWhite[~{])"),
                   std::string::npos);
-        auto loaded = StartedBoard(geometry.Make, 30, 30);
+        auto loaded = StartedBoard(kind, 30, 30);
         LoadGame(*loaded, file);
         EXPECT_EQ(Diagram(*loaded), Diagram(*board));
         EXPECT_EQ(loaded->Position().MoveNumbers, board->Position().MoveNumbers);

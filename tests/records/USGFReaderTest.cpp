@@ -144,13 +144,13 @@ TEST(ReadGame, CoordinatesOutsideTheBoardWrap) {
 
 TEST(ReadGame, CoordinatesWrapWithTheTwistOfTheGeometry) {
     // Column 10 of a 9-wide board is column 1 again, upside down on the twisted boards.
-    const std::map<std::string, int> rowOfColumn1 = {
-        {"Normal", 2}, {"Cylinder", 2}, {"Torus", 2}, {"Moebius", 8}, {"Klein", 8}};
-    for (const TTestGeometry& geometry : RectGeometries()) {
-        auto board = StartedBoard(geometry.Make, 9, 9);
+    const std::map<TKind, int> rowOfColumn1 = {
+        {KindNormal, 2}, {KindCylinder, 2}, {KindTorus, 2}, {KindMoebius, 8}, {KindKlein, 8}};
+    for (const TKind kind : RectangularKindList()) {
+        auto board = StartedBoard(kind, 9, 9);
         ReadGame(*board, "(;B[jb])");
-        EXPECT_EQ(StoneAt(*board, 1, rowOfColumn1.at(geometry.Name)), TStone::Black)
-            << geometry.Name;
+        EXPECT_EQ(StoneAt(*board, 1, rowOfColumn1.at(kind)), TStone::Black)
+            << GeometryOf(kind).Name;
         EXPECT_EQ(board->Current, 1);
     }
 }

@@ -94,14 +94,14 @@ TEST(GameText, ColumnsPastZAreSingleBytes) {
 
 TEST(GameText, EqualsThePlainSearchOnRandomGames) {
     std::mt19937 random(6);
-    for (const TTestGeometry& geometry : RectGeometries())
+    for (const TKind kind : RectangularKindList())
         for (int game = 0; game < 40; ++game) {
             const int columns = 2 + static_cast<int>(random() % 12);
             const int rows = 2 + static_cast<int>(random() % 12);
-            auto board = StartedBoard(geometry.Make, columns, rows);
+            auto board = StartedBoard(kind, columns, rows);
             PlayRandomGame(*board, random, 20 + static_cast<int>(random() % 200), true, true);
             ASSERT_EQ(GameText(*board, Date), PlainGameText(*board, Date))
-                << geometry.Name << " " << columns << "x" << rows << " game " << game;
+                << GeometryOf(kind).Name << " " << columns << "x" << rows << " game " << game;
         }
 }
 

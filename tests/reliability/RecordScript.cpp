@@ -12,37 +12,50 @@ std::string CheckBoard(const TBoard& Board, const std::string& Step) {
     return broken.empty() ? broken : Step + ": " + broken;
 }
 
-std::string RefusedUntouched(const TBoardShape& Shape, const std::string& Text) {
-    auto board = MakeShapedBoard(Shape);
-    try {
-        ReadGame(*board, Text);
-        return "a board that is not rectangular read a game";
-    } catch (const ESGFError&) {
-    }
-    if (board->Current != 0 || board->RedoLimit != 0 || board->Position().ToMove != TStone::Black)
+// A refused text leaves the board as it was.
+std::string RefusedUntouched(const TBoard& Board) {
+    if (Board.Current != 0 || Board.RedoLimit != 0 || Board.Position().ToMove != TStone::Black)
         return "a refused game changed the board";
-    return CheckBoard(*board, "refused");
+    return CheckBoard(Board, "refused");
 }
 } // namespace
 
 std::string RunRecordScript(std::span<const std::uint8_t> Bytes) {
     TByteReader reader(Bytes);
-    const TBoardShape shape = ReadShape(reader, RectangularKinds + 1);
+    const TBoardShape shape = ReadShape(reader);
     const std::string text = reader.Rest();
-    if (shape.Kind >= RectangularKinds)
-        return RefusedUntouched(shape, text);
 
     auto board = MakeShapedBoard(shape);
-    ReadGame(*board, text);
+    try {
+        ReadGame(*board, text);
+    } catch (const ESGFError&) {
+        return RefusedUntouched(*board);
+    }
     std::string broken = CheckBoard(*board, "read");
     if (!broken.empty())
         return broken;
     if (board->Current != board->RedoLimit)
         return "a read game does not stand at its last position";
 
+    // The written game names its board, and reads back onto the board it names.
     const std::string saved = GameText(*board, "today");
+    TRecordBoard named;
+    try {
+        named = ReadRecordBoard(saved);
+    } catch (const ESGFError& error) {
+        return std::string("a written game names its board wrongly: ") + error.what();
+    }
+    TKind kind = KindNormal;
+    TBoardSize size;
+    KindOfBoard(*board, kind, size);
+    if (named.NamesKind != (kind != KindNormal) || (named.NamesKind && named.Kind != kind))
+        return "a written game does not name its shape";
     auto again = MakeShapedBoard(shape);
-    ReadGame(*again, saved);
+    try {
+        ReadGame(*again, saved);
+    } catch (const ESGFError& error) {
+        return std::string("a written game does not read back: ") + error.what();
+    }
     broken = CheckBoard(*again, "read back");
     if (!broken.empty())
         return broken;

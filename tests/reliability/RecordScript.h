@@ -6,6 +6,6 @@
 #include <span>
 #include <string>
 
-// Empty when all went well, otherwise what broke. Boards that are not rectangular must
-// refuse the text with ESGFError and stay untouched.
+// Empty when all went well, otherwise what broke. A text refused with ESGFError must leave
+// the board untouched; a game written out must name its board and read back on it.
 std::string RunRecordScript(std::span<const std::uint8_t> Bytes);

@@ -41,22 +41,26 @@ std::string CheckHistory(const TBoard& Board) {
         for (std::size_t p = size; p < slot->Colours.size(); ++p)
             if (slot->Colours[p] != TStone::Empty)
                 return "a stone beyond the board in slot " + std::to_string(k);
+        // Every action takes at least one move number; a setup step one per stone.
+        if (k > 0 && slot->MoveCount <= Board.History[static_cast<std::size_t>(k - 1)]->MoveCount)
+            return "move count not rising in slot " + std::to_string(k);
         for (std::size_t p = 0; p < size; ++p)
-            if (slot->MoveNumbers[p] > k ||
+            if (slot->MoveNumbers[p] > slot->MoveCount ||
                 (slot->Colours[p] == TStone::Empty) != (slot->MoveNumbers[p] == 0))
                 return "bad move number in slot " + std::to_string(k);
     }
     return {};
 }
 
-// Each action either placed one stone, numbered with its own slot, or placed none.
+// Each action placed the stones numbered with the move numbers it took, or placed none.
 std::string CheckStoneCount(const TBoard& Board) {
     TColourCounts placed;
     const auto size = static_cast<std::size_t>(Board.PointCount);
     for (std::int32_t k = 1; k <= Board.Current; ++k) {
         const TPosition& position = *Board.History[static_cast<std::size_t>(k)];
+        const std::int32_t before = Board.History[static_cast<std::size_t>(k - 1)]->MoveCount;
         for (std::size_t p = 0; p < size; ++p)
-            if (position.MoveNumbers[p] == k)
+            if (position.MoveNumbers[p] > before && position.MoveNumbers[p] <= position.MoveCount)
                 placed[position.Colours[p]] += 1;
     }
     const TPosition& position = Board.Position();

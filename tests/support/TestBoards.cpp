@@ -40,18 +40,25 @@ void TLinkGraph::Build() {
 }
 
 void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows) {
-    // The stones are set as one step of the history, numbered by it as played stones are.
+    bool any = false;
+    for (const std::string& row : Rows)
+        any = any || row.find_first_of("XO") != std::string::npos;
+    if (!any)
+        return;
+    // One step of the history, as a record's setup makes, each stone with its move number in
+    // reading order. The rules are not asked: a diagram may show any position.
     Board.PushPosition();
-    Board.AcceptStep();
     TPosition& position = Board.Position();
     for (int r = 0; r < Board.Rows; ++r)
         for (int c = 0; c < Board.Columns; ++c) {
             const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (ch != 'X' && ch != 'O')
+                continue;
             const auto p = static_cast<std::size_t>(Board.At(c, r));
-            position.Colours[p] = ch == 'X' ? TStone::Black : ch == 'O' ? TStone::White : TStone::Empty;
-            position.MoveNumbers[p] =
-                position.Colours[p] == TStone::Empty ? 0 : static_cast<std::int16_t>(Board.Current);
+            position.Colours[p] = ch == 'X' ? TStone::Black : TStone::White;
+            position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
         }
+    Board.AcceptStep();
 }
 
 std::vector<std::string> Diagram(const TGridGraph& Board) {

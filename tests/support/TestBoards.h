@@ -29,8 +29,9 @@ public:
     std::vector<std::pair<int, int>> Links;
 };
 
-// Sets the stones of a grid from rows of 'X' (black), 'O' (white) and '.' (empty), as one new
-// step of its history that ends the redo line; the stones carry that step's move number.
+// Sets the stones of a grid from rows of 'X' (black), 'O' (white) and '.' (empty) as one new
+// step of the history that ends the redo line, the stones numbered in reading order; no step
+// for rows without a stone. Any position may be set, even one the rules would not reach.
 void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows);
 // The current position of a grid as rows of 'X', 'O' and '.'.
 std::vector<std::string> Diagram(const TGridGraph& Board);

@@ -46,15 +46,16 @@ TEST_F(RecordsTest, CancelledSaveWritesNothing) {
     EXPECT_TRUE(Desktop.Messages.isEmpty());
 }
 
-TEST_F(RecordsTest, SaveOfSwappedInNonRectangularBoardSaysSoAndTouchesNoFile) {
+// Records name their shape, so the board shown is saved whatever the geometry choice says.
+TEST_F(RecordsTest, SaveOfSwappedInSphereWritesASphereRecord) {
     ChooseKind(KindSphere);
     ClickPoint(0); // a sphere with a stone is kept when the next board comes
     ChooseKind(KindNormal);
     Form->UndoButton->click(); // the sphere is Form->Session.Board again, Normal still selected
     Desktop.FileAnswers.push_back(File("sphere.sgf"));
     Form->SaveButton->click();
-    ASSERT_EQ(Desktop.Messages.size(), 1);
-    EXPECT_FALSE(QFile::exists(File("sphere.sgf")));
+    EXPECT_TRUE(Desktop.Messages.isEmpty());
+    EXPECT_NE(Contents(File("sphere.sgf")).find("VSHAPE[sphere]"), std::string::npos);
 }
 
 TEST_F(RecordsTest, LoadReplaysOnNewBoardAndRefreshesScoresAndPlayer) {
