@@ -112,7 +112,22 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     const std::string text = ReadRecordFile(FileName);
     const TRecordBoard named = ReadRecordBoard(text);
     TLoaded loaded{Kind, Size};
-    if (named.NamesSize) {
+    if (named.NamesKind) {
+        // The fields the file's kind does not show keep what they hold.
+        loaded.Kind = named.Kind;
+        for (int f = 0; f < FieldCount; ++f)
+            if (ShowsField(named.Kind, static_cast<TField>(f))) {
+                std::int32_t TBoardSize::*field = f == FieldWidth    ? &TBoardSize::Width
+                                                  : f == FieldHeight ? &TBoardSize::Height
+                                                  : f == FieldSize   ? &TBoardSize::Size
+                                                                     : &TBoardSize::Cut;
+                loaded.Size.*field = named.Size.*field;
+            }
+    } else if (Kind >= RectangularKinds) {
+        throw ESGFError("This game record does not name its board, so it is a game of the "
+                        "rectangular boards: choose Normal, Cylinder, Torus, Möbius or Klein "
+                        "to load it.");
+    } else if (named.NamesSize) {
         loaded.Size.Width = named.Size.Width;
         loaded.Size.Height = named.Size.Height;
     }

@@ -80,11 +80,12 @@ public:
     bool SaveReplacesAnotherFile(const std::filesystem::path& FileName) const;
     // Writes Board's game. Throws ESGFError when it cannot.
     void Save(const std::filesystem::path& FileName, std::string_view Date);
-    // Reads the whole file, then builds the board it names (or Kind with Size: a size the
-    // file gives replaces Size), replays the game and makes that board Board, as MakeBoard
-    // does. Throws ESGFError, with both boards as they were, when the file cannot be read,
-    // names a size Kind does not admit, or holds no move and no setup stone. Returns the
-    // kind and size of the board built.
+    // Reads the whole file, then builds the board it names (a record without our shape
+    // property: rectangular Kind with Size, a size the file gives replacing Size), replays the
+    // game and makes that board Board, as MakeBoard does. Throws ESGFError, with both boards
+    // as they were, when the file cannot be read or is damaged, names no shape while Kind is
+    // not rectangular, gives a size its kind does not admit, or holds no move and no setup
+    // stone. Returns the kind and size of the board built.
     struct TLoaded {
         TKind Kind;
         TBoardSize Size;

@@ -126,6 +126,13 @@ void WriteName(std::string& Text, const TPointNames& Names, std::int32_t Point) 
         Text += CoordinateByte(name[static_cast<std::size_t>(k)]);
 }
 
+// A pass as a move without a point, on a line of its own like a move.
+void WritePass(std::string& Text, TStone Colour) {
+    Text += ';';
+    Text += LineEnd;
+    Text += Colour == TStone::Black ? "Black[]" : "White[]";
+}
+
 // ";", a line end and the move; the next ";" or the closing ")" ends its line.
 void WriteMove(std::string& Text, const TPointNames& Names, const TPlacedStone& Stone) {
     Text += ';';
@@ -400,9 +407,13 @@ private:
             Board.RedoLimit = Board.Current;
     }
 
+    // A pass is a step of the game, as when it was played.
     void PlayPass(TStone Colour) {
-        if (Play)
-            Board.Position().ToMove = Opponent(Colour);
+        if (!Play)
+            return;
+        Board.Position().ToMove = Colour;
+        if (Board.Pass())
+            Board.AcceptStep();
     }
 
     [[noreturn]] static void OffTheBoard(const std::string& Name, const std::string& Value) {
@@ -567,7 +578,9 @@ std::string GameText(const TBoard& Board, std::string_view Date) {
             static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i - 1)]->MoveCount + 1);
         const auto last =
             static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i)]->MoveCount);
-        if (last == first && placed[first].Point >= 0)
+        if (Board.IsPass(i))
+            WritePass(text, Board.History[static_cast<std::size_t>(i - 1)]->ToMove);
+        else if (last == first && placed[first].Point >= 0)
             WriteMove(text, names, placed[first]);
         else if (last > first)
             WriteSetup(text, names, std::span(placed).subspan(first, last - first + 1));

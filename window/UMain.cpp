@@ -341,13 +341,6 @@ void TMainForm::SaveButtonClick() {
 }
 
 void TMainForm::LoadButtonClick() {
-    // Checked before anything is built, so that the boards stay as they are.
-    if (KindGroup->ItemIndex() >= RectangularKinds) {
-        Desktop.ShowMessage(this, QStringLiteral("Games can be loaded only on the rectangular "
-                                                 "boards: choose Normal, Cylinder, Torus, "
-                                                 "Möbius or Klein first."));
-        return;
-    }
     const std::optional<QString> name = Desktop.OpenFileName(this, LoadDialog);
     if (!name)
         return;
@@ -392,7 +385,6 @@ void TMainForm::ShowBoardSetup(TKind Kind, const TBoardSize& Size) {
     const TGeometry& row = GeometryOf(Kind);
     setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
              row.Vertical, cut, size, width, height, ok);
-    SaveButton->setVisible(Kind < RectangularKinds);
     setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
 }
 
@@ -474,7 +466,6 @@ void TMainForm::startBoard() {
 
 void TMainForm::KindGroupClick() {
     MakeBoard();
-    SaveButton->setVisible(KindGroup->ItemIndex() < RectangularKinds);
 }
 
 void TMainForm::WidthEditChange() {

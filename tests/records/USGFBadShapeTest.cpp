@@ -106,8 +106,9 @@ struct TGoodCase {
 const std::vector<TGoodCase> GoodCases = {
     {"ShapeRepeatedAlike", Torus19, "(;VSHAPE[torus:19:19]VSHAPE[torus:19:19];B[aa])", 1,
      TStone::White},
-    {"EmptyValueIsAPassOnACube", FaceCube6, "(;B[aaa];W[];B[abb])", 2, TStone::White},
-    {"TtIsAPassOnASmallOctagon", Octagon9, "(;B[ee];W[tt])", 1, TStone::Black},
+    // A pass is a step of its own.
+    {"EmptyValueIsAPassOnACube", FaceCube6, "(;B[aaa];W[];B[abb])", 3, TStone::White},
+    {"TtIsAPassOnASmallOctagon", Octagon9, "(;B[ee];W[tt])", 2, TStone::Black},
     {"OctagonRectangleInside", Octagon9, "(;AB[cc:dd];W[ee])", 2, TStone::Black},
     {"TwoLettersOnTheSphere", Sphere, "(;B[ab])", 1, TStone::White},
     {"WrappingStillOnPlainFiles", Torus19, "(;B[ta])", 1, TStone::White},

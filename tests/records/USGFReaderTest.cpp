@@ -56,8 +56,9 @@ const std::vector<TFileCase> FileCases = {
      "(;B[aa];W[bb])(;B[cc];W[dd])",
      {{1, 1, B, 1}, {2, 2, W, 2}},
      B},
-    {"EmptyValueIsAPass", "(;B[cc];W[];B[dd])", {{3, 3, B, 1}, {4, 4, B, 2}}, W},
-    {"TtIsAPassOnSmallBoards", "(;B[cc];W[tt];B[dd];W[tt])", {{3, 3, B, 1}, {4, 4, B, 2}}, B},
+    // A pass takes a move number, as players count passes.
+    {"EmptyValueIsAPass", "(;B[cc];W[];B[dd])", {{3, 3, B, 1}, {4, 4, B, 3}}, W},
+    {"TtIsAPassOnSmallBoards", "(;B[cc];W[tt];B[dd];W[tt])", {{3, 3, B, 1}, {4, 4, B, 3}}, B},
     {"SetupStonesKeepTheMove",
      "(;AB[cc][gc]\n[cg]AW[gg]AE[cc]PL[W];W[ee])",
      {{3, 3, B, 1}, {7, 3, B, 2}, {3, 7, B, 3}, {7, 7, W, 4}, {5, 5, W, 5}},

@@ -118,3 +118,25 @@ TEST(ShortDate, GivesTodaysDate) {
 }
 
 } // namespace
+
+TEST(GameText, PassesAreWrittenAsMovesWithoutAPointAndReadBackAsSteps) {
+    auto board = StartedSquare(9, 9);
+    ASSERT_TRUE(Play(*board, TStone::Black, 3, 3));
+    ASSERT_TRUE(board->Pass()); // White passes
+    board->AcceptStep();
+    ASSERT_TRUE(Play(*board, TStone::Black, 4, 4));
+    ASSERT_TRUE(board->Pass());
+    ASSERT_TRUE(board->Pass());
+    board->AcceptStep();
+    const std::string text = GameText(*board, "01/02/03");
+    EXPECT_NE(text.find(";\r\nBlack[cc];\r\nWhite[];\r\nBlack[dd];\r\nWhite[];\r\nBlack[])"),
+              std::string::npos)
+        << text;
+    auto again = StartedSquare(9, 9);
+    ReadGame(*again, text);
+    ASSERT_EQ(again->Current, 5);
+    for (std::int32_t step = 1; step <= 5; ++step)
+        EXPECT_EQ(again->IsPass(step), board->IsPass(step)) << step;
+    EXPECT_EQ(again->Position().ToMove, TStone::White);
+    EXPECT_EQ(GameText(*again, "01/02/03"), text);
+}

@@ -81,19 +81,51 @@ TEST_F(RecordsTest, LoadReplaysOnNewBoardAndRefreshesScoresAndPlayer) {
     EXPECT_EQ(Form->SaveDialog.FileName, File("three.sgf"));
 }
 
-TEST_F(RecordsTest, LoadOnNonRectangularGeometryChangesNothing) {
+TEST_F(RecordsTest, ARecordWithoutItsShapeLoadsOnlyOnARectangularGeometry) {
+    {
+        std::ofstream(File("plain.sgf").toStdString(), std::ios::binary) << "(;SZ[9];B[cc])";
+    }
     ClickPoint(At(4, 4));
     ChooseKind(KindOctagon);
+    ClickPoint(0);
     TBoard* octagon = Form->Session.Board.get();
     TBoard* normal = Form->Session.PreviousBoard.get();
-    Desktop.FileAnswers.push_back(File("any.sgf"));
+    Desktop.FileAnswers.push_back(File("plain.sgf"));
     Form->LoadButton->click();
     ASSERT_EQ(Desktop.Messages.size(), 1);
     EXPECT_TRUE(Desktop.Messages[0].contains("rectangular"));
-    EXPECT_TRUE(Desktop.DialogKinds.empty());
     EXPECT_EQ(Form->Session.Board.get(), octagon);
     EXPECT_EQ(Form->Session.PreviousBoard.get(), normal);
     EXPECT_EQ(Form->Session.PreviousBoard->Current, 1);
+}
+
+TEST_F(RecordsTest, ARecordThatNamesItsShapeBuildsThatShapeAndTheFieldsFollow) {
+    {
+        std::ofstream(File("octagon.sgf").toStdString(), std::ios::binary)
+            << "(;SZ[9]VSHAPE[octagon:9:2];B[ee];W[ef])";
+    }
+    Desktop.FileAnswers.push_back(File("octagon.sgf"));
+    Form->LoadButton->click();
+    ASSERT_TRUE(Desktop.Messages.isEmpty()) << Desktop.Messages.join(" ").toStdString();
+    EXPECT_EQ(Form->KindGroup->ItemIndex(), KindOctagon);
+    EXPECT_EQ(Form->WidthEdit->text(), "9");
+    EXPECT_EQ(Form->CutEdit->text(), "2");
+    EXPECT_TRUE(Shown(Form->CutEdit));
+    EXPECT_FALSE(Shown(Form->HeightEdit));
+    TKind kind{};
+    TBoardSize size;
+    ASSERT_TRUE(KindOfBoard(*Form->Session.Board, kind, size));
+    EXPECT_EQ(kind, KindOctagon);
+    EXPECT_EQ(size.Width, 9);
+    EXPECT_EQ(size.Cut, 2);
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+    EXPECT_EQ(Form->windowTitle(),
+              QStringLiteral("Veltane: ") + QString::fromUtf8(Form->Session.Board->Description));
+    // The board is the geometry chosen: a change of a field rebuilds an octagon.
+    TypeOver(Form->WidthEdit, "11");
+    ASSERT_TRUE(KindOfBoard(*Form->Session.Board, kind, size));
+    EXPECT_EQ(kind, KindOctagon);
+    EXPECT_EQ(size.Width, 11);
 }
 
 TEST_F(RecordsTest, LoadOfMissingFileShowsTheMessage) {

@@ -77,7 +77,7 @@ TEST_F(WindowTest, EveryGeometryItemShowsItsFieldsAndBuildsItsBoard) {
         EXPECT_EQ(Shown(Form->CutEdit), c.Cut);
         EXPECT_EQ(Shown(Form->HorizontalScroll), c.Horizontal);
         EXPECT_EQ(Shown(Form->VerticalScroll), c.Vertical);
-        EXPECT_EQ(Shown(Form->SaveButton), c.Save);
+        EXPECT_TRUE(Shown(Form->SaveButton)); // every board saves
         EXPECT_EQ(Form->Session.Board->Position().ToMove, TStone::Black);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     EXPECT_EQ(Form->HorizontalScroll->value(), 5000);
     EXPECT_EQ(Form->Session.HorizontalPosition, 5000);
     EXPECT_EQ(Form->Session.VerticalPosition, 5000);
-    EXPECT_FALSE(Shown(Form->SaveButton));
+    EXPECT_TRUE(Shown(Form->SaveButton)); // every board saves
     // Re-centring passed the way back to the torus before it was retired.
     auto* t = dynamic_cast<TTorus*>(torus);
     ASSERT_NE(t, nullptr);
@@ -222,12 +222,12 @@ TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     EXPECT_EQ(Form->Session.Board->Current, 1);
 }
 
-TEST_F(WindowTest, SaveButtonFollowsGeometryEvenWhenNothingIsBuilt) {
+TEST_F(WindowTest, SaveButtonStaysForEveryGeometryEvenWhenNothingIsBuilt) {
     TypeOver(Form->WidthEdit, "1");
     TBoard* before = Form->Session.Board.get();
     ChooseKind(KindOctagon);
     EXPECT_EQ(Form->Session.Board.get(), before);
-    EXPECT_FALSE(Shown(Form->SaveButton));
-    ChooseKind(KindKlein);
+    EXPECT_TRUE(Shown(Form->SaveButton));
+    ChooseKind(KindSphere);
     EXPECT_TRUE(Shown(Form->SaveButton));
 }
