@@ -3,12 +3,18 @@
 #include "platform/Bitmaps.h"
 #include "records/USGF.h"
 #include "window/UAbout.h"
+#include "window/UBoardInput.h"
 #include "window/UGlobal.h"
+#include "window/UMenu.h"
+#include "window/USettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPalette>
+#include <QSettings>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,8 +52,9 @@ void SetPointSize(QWidget* Control, int Points) {
 int OuterWidth(const QWidget& Window) {
     return Window.frameGeometry().width();
 }
-int OuterHeight(const QWidget& Window) {
-    return Window.frameGeometry().height();
+// The form's layout sees the window below the menu bar.
+int OuterHeight(const TMainForm& Window) {
+    return Window.frameGeometry().height() - Window.MenuHeight();
 }
 } // namespace
 
@@ -64,12 +71,16 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
                   QStringLiteral("sgf"), QStringLiteral("."),
                   QStringLiteral("SGF game records (*.sgf)")};
     CreateControls();
+    CreateClient();
     SetTabOrder();
     ConnectHandlers();
+    CreateComforts();
     FormCreate();
+    RestoreComforts();
 }
 
 TMainForm::~TMainForm() {
+    StoreComforts();
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -563,6 +574,7 @@ void TMainForm::VerticalScrollChange() {
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
+    PlaceClient();
     FormResize();
 }
 
@@ -649,4 +661,89 @@ void TMainForm::ResizeBoard(std::int32_t left) {
     // A window smaller than the column leaves no room for the board, never a negative one.
     boardImage->setGeometry(left + 9, top, std::max(0, OuterWidth(*this) - left - 18),
                             std::max(0, OuterHeight(*this) - top - 36));
+}
+
+// Comforts: the menu bar, the marks and the hand on the board image, the settings
+
+int TMainForm::MenuHeight() const {
+    return Menu ? Menu->Bar->sizeHint().height() : 0;
+}
+
+// The controls move into the area below the menu bar with their bounds as they are.
+void TMainForm::CreateClient() {
+    Client = new QWidget(this);
+    for (QWidget* control : Controls) {
+        const bool hidden =
+            control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        control->setParent(Client);
+        control->setVisible(!hidden);
+    }
+}
+
+void TMainForm::PlaceClient() {
+    const int top = MenuHeight();
+    if (Menu)
+        Menu->Bar->setGeometry(0, 0, width(), top);
+    Client->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void TMainForm::CreateComforts() {
+    Input = std::make_unique<TBoardInput>(*this);
+    Menu = std::make_unique<TMainMenu>(*this);
+    PlaceClient();
+    BlackTerritoryLabel->setToolTip(
+        QStringLiteral("Black's territory: empty points that only Black's stones reach"));
+    WhiteTerritoryLabel->setToolTip(
+        QStringLiteral("White's territory: empty points that only White's stones reach"));
+    BlackCaptiveLabel->setToolTip(
+        QStringLiteral("Black's prisoners: white stones taken off the board"));
+    WhiteCaptiveLabel->setToolTip(
+        QStringLiteral("White's prisoners: black stones taken off the board"));
+    DifferenceLabel->setToolTip(
+        QStringLiteral("The lead, territory plus prisoners, without komi: black figures for Black, "
+                       "white for White, grey when even"));
+}
+
+void TMainForm::RestoreComforts() {
+    Menu->Update();
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        RestoreSettings(*this, *settings);
+}
+
+void TMainForm::StoreComforts() {
+    if (!Menu)
+        return;
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        StoreSettings(*this, *settings);
+}
+
+QSize TMainForm::SmallestSize() const {
+    // Below this height the fields and labels, which keep their font's size, overlap.
+    constexpr int SmallestHeight = 620;
+    constexpr int SmallestBoard = 240;
+    const double f = (SmallestHeight - 54) * 0.6 / std::max(MaxBottom, 1);
+    return {Round(MaxRight * f) + SmallestBoard, SmallestHeight + MenuHeight()};
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    // On the window only, for the window manager: the program may still make it smaller.
+    if (QWindow* window = windowHandle())
+        window->setMinimumSize(SmallestSize());
+}
+
+void TMainForm::FirstPositionClick() {
+    if (!Board || Board->Current == 0)
+        return;
+    Board->Current = 0;
+    Redraw();
+    writeScores();
+}
+
+void TMainForm::LastPositionClick() {
+    if (!Board || Board->Current >= Board->RedoLimit)
+        return;
+    Board->Current = Board->RedoLimit;
+    Redraw();
+    writeScores();
 }

@@ -19,6 +19,9 @@
 #include <memory>
 #include <vector>
 
+class TBoardInput;
+class TMainMenu;
+
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
 };
@@ -103,8 +106,23 @@ public:
     // Draw of Board with the three display options.
     void Redraw();
 
+    // The area below the menu bar; it holds the 25 controls, and the layout treats it as
+    // the window.
+    QWidget* Client = nullptr;
+    std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
+    std::unique_ptr<TMainMenu> Menu;
+    // The menu bar's height; the form's layout works in the outer size less this.
+    int MenuHeight() const;
+    TDesktop& TheDesktop() { return Desktop; }
+    // The smallest window, frame excluded, in which the controls do not overlap.
+    QSize SmallestSize() const;
+    // The current board's first and last position of its history, as Undo and Redo reach.
+    void FirstPositionClick();
+    void LastPositionClick();
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     TDesktop& Desktop;
@@ -117,6 +135,12 @@ private:
                        std::int32_t max, bool& ok);
     void SelectPlayerOfPosition();
     void ResizeFonts();
+
+    void CreateClient();
+    void CreateComforts();
+    void RestoreComforts();
+    void StoreComforts();
+    void PlaceClient();
 };
 
 extern TMainForm* MainForm;

@@ -83,9 +83,16 @@ void TQtCanvas::End() {
     Painter.reset();
 }
 
+QPainter& TQtCanvas::Flushed() {
+    Flush();
+    QPainter& p = Paint();
+    AppliedPen.reset();
+    return p;
+}
+
 QPainter& TQtCanvas::Paint() {
     if (!Painter) {
-        Painter.emplace(&Surface);
+        Painter.emplace(&Device);
         AppliedPen.reset(); // a new painter starts with its own pen
         Painter->setRenderHint(QPainter::Antialiasing, true);
         AppliedSmooth = true;
@@ -206,7 +213,7 @@ void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Hor
 void TQtCanvas::Flush() {
     if (PendingLines.empty() && Across.empty() && Down.empty())
         return;
-    if (PendingPen.Width <= 1) {
+    if (PendingPen.Width <= 1 && Raster != nullptr) {
         // One-pixel lines are set pixel by pixel: the painter's own line drawing costs a
         // fraction of a microsecond a segment, and a cube's curves have tens of thousands.
         // The painter is closed first, so that the pixels are written where it drew.
@@ -232,10 +239,11 @@ void TQtCanvas::Flush() {
 // included, one pixel per step along the longer axis, the other coordinate rounded to the
 // nearest pixel (Bresenham).
 void TQtCanvas::PlotLines() {
+    QImage& surface = *Raster;
     const QRgb colour = ToQColor(PendingPen.Color).rgb();
-    const int w = Surface.width(), h = Surface.height();
-    uchar* bits = Surface.bits();
-    const qsizetype stride = Surface.bytesPerLine();
+    const int w = surface.width(), h = surface.height();
+    uchar* bits = surface.bits();
+    const qsizetype stride = surface.bytesPerLine();
     const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
     for (const TStroke& s : Across) {
         const int y = KeyPart(s.Key, 32);
@@ -349,7 +357,7 @@ const QFontMetrics& TQtCanvas::FontMetrics() {
     if (!Metrics || MetricsSize != Font.Size) {
         MetricsSize = Font.Size;
         MetricsFont = ArialFont(Font.Size);
-        Metrics.emplace(*MetricsFont, &Surface);
+        Metrics.emplace(*MetricsFont, &Device);
     }
     return *Metrics;
 }

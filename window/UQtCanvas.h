@@ -46,11 +46,13 @@ private:
     void PrepareDrawable();
 };
 
-// Paints on a QImage owned by someone else. Keeps one QPainter open between calls and
-// closes it in End(), before the image is shown or resized.
+// Paints on a QImage owned by someone else, or on any other paint device (a vector
+// drawing, say). Keeps one QPainter open between calls and closes it in End(), before the
+// image is shown or resized.
 class TQtCanvas : public TCanvas {
 public:
-    explicit TQtCanvas(QImage& Surface) : Surface(Surface) {}
+    explicit TQtCanvas(QImage& Surface) : Device(Surface), Raster(&Surface) {}
+    explicit TQtCanvas(QPaintDevice& Device) : Device(Device), Raster(nullptr) {}
     ~TQtCanvas() override;
 
     // The colour clBtnFace stands for: the window's button face.
@@ -67,10 +69,14 @@ public:
     void TextOut(int X, int Y, const std::string& Text) override;
 
     void End();
+    // The painter with everything asked for so far painted, for drawing over the board in
+    // the same session; the canvas forgets the pen it had set.
+    QPainter& Flushed();
     QColor ToQColor(TColor Color) const;
 
 private:
-    QImage& Surface;
+    QPaintDevice& Device;
+    QImage* Raster; // set pixels straight into it where that is faster
     std::optional<QPainter> Painter;
     TPoint PenPosition;
     int MetricsSize = 0;

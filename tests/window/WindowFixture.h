@@ -92,12 +92,14 @@ protected:
         Edit->selectAll();
         QTest::keyClicks(Edit, Text);
     }
-    // Gives the window this outer size, frame included, and lays it out.
+    // Gives the window below its menu bar this outer size, frame included, and lays it out:
+    // that is the window the form's layout sees.
     void ResizeOuter(int Width, int Height) {
         Form->setWindowState(Qt::WindowNoState);
         const QSize frame = Form->frameGeometry().size() - Form->size();
-        Form->resize(Width - frame.width(), Height - frame.height());
-        ASSERT_EQ(Form->frameGeometry().size(), QSize(Width, Height));
+        const int menu = Form->MenuHeight();
+        Form->resize(Width - frame.width(), Height + menu - frame.height());
+        ASSERT_EQ(Form->frameGeometry().size(), QSize(Width, Height + menu));
         Form->FormResize();
     }
     void ChooseKind(int Kind) { Form->KindGroup->Item(Kind)->click(); }
