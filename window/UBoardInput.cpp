@@ -77,8 +77,9 @@ bool TBoardInput::StepBar(QScrollBar* Bar, int Steps) {
     return true;
 }
 
-// The part of the board under the hand follows it: a bar step to the left moves a flat
-// board's columns and a solid body's front one step to the right.
+// The part of the board under the hand follows it: a bar step to the right moves a flat
+// board's cells one column to the right, and a step to the left turns a solid body's front
+// to the right; the vertical bar likewise.
 void TBoardInput::Drag(int DX, int DY) {
     if (!Board)
         return;
@@ -87,8 +88,9 @@ void TBoardInput::Drag(int DX, int DY) {
     const int across = static_cast<int>(DragRest.x() / step);
     const int down = static_cast<int>(DragRest.y() / step);
     DragRest -= QPointF(across * step, down * step);
-    StepBar(Form.HorizontalScroll, -across);
-    StepBar(Form.VerticalScroll, -down);
+    const int sense = dynamic_cast<const TSphere*>(Board.get()) != nullptr ? -1 : 1;
+    StepBar(Form.HorizontalScroll, sense * across);
+    StepBar(Form.VerticalScroll, sense * down);
 }
 
 void TBoardInput::Wheel(int Steps, bool Across) {

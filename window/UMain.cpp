@@ -719,7 +719,7 @@ void TMainForm::StoreComforts() {
 
 QSize TMainForm::SmallestSize() const {
     // Below this height the fields and labels, which keep their font's size, overlap.
-    constexpr int SmallestHeight = 620;
+    constexpr int SmallestHeight = 600;
     constexpr int SmallestBoard = 240;
     const double f = (SmallestHeight - 54) * 0.6 / std::max(MaxBottom, 1);
     return {Round(MaxRight * f) + SmallestBoard, SmallestHeight + MenuHeight()};

@@ -23,6 +23,16 @@ QAction* Toggle(QMenu* Menu, const QString& Caption, bool Ticked) {
     return action;
 }
 
+// The platform's keys for a standard action, and the common ones where it has none.
+void SetKeys(QAction* Action, QKeySequence::StandardKey Standard,
+             std::initializer_list<QKeySequence> Usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(Standard);
+    for (const QKeySequence& key : Usual)
+        if (!keys.contains(key))
+            keys << key;
+    Action->setShortcuts(keys);
+}
+
 // Ctrl+1 to Ctrl+9, then Ctrl+0, for the geometry items in their order.
 QKeySequence KindKey(int Kind) {
     return QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + (Kind + 1) % 10));
@@ -40,23 +50,24 @@ TMainMenu::TMainMenu(TMainForm& Form) : Form(Form) {
 void TMainMenu::Build() {
     QMenu* file = Bar->addMenu(QStringLiteral("&File"));
     OpenAction = file->addAction(QStringLiteral("&Open..."));
-    OpenAction->setShortcut(QKeySequence::Open);
+    SetKeys(OpenAction, QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)});
     SaveAction = file->addAction(QStringLiteral("&Save"));
-    SaveAction->setShortcut(QKeySequence::Save);
+    SetKeys(SaveAction, QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     SaveAsAction = file->addAction(QStringLiteral("Save &As..."));
-    SaveAsAction->setShortcut(QKeySequence::SaveAs);
+    SetKeys(SaveAsAction, QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     file->addSeparator();
     ExportAction = file->addAction(QStringLiteral("&Export picture..."));
     ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
     QuitAction = file->addAction(QStringLiteral("&Quit"));
-    QuitAction->setShortcut(QKeySequence::Quit);
+    SetKeys(QuitAction, QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     QMenu* edit = Bar->addMenu(QStringLiteral("&Edit"));
     UndoAction = edit->addAction(QStringLiteral("&Undo"));
-    UndoAction->setShortcut(QKeySequence::Undo);
+    SetKeys(UndoAction, QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     RedoAction = edit->addAction(QStringLiteral("&Redo"));
-    RedoAction->setShortcut(QKeySequence::Redo);
+    SetKeys(RedoAction, QKeySequence::Redo,
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* view = Bar->addMenu(QStringLiteral("&View"));
     BitmapsAction = Toggle(view, QStringLiteral("&Bitmaps"), Form.BitmapCheck->isChecked());
@@ -119,7 +130,8 @@ void TMainMenu::Connect() {
 }
 
 void TMainMenu::Update() {
-    const bool rectangular = !Form.SaveButton->isHidden();
+    // As the geometry choice's handler shows the Save button, which may run after this.
+    const bool rectangular = Form.KindGroup->ItemIndex() < RectangularKinds;
     SaveAction->setEnabled(rectangular);
     SaveAsAction->setEnabled(rectangular);
     BitmapsAction->setEnabled(!Form.BitmapCheck->isHidden());

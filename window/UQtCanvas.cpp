@@ -1,5 +1,6 @@
 #include "window/UQtCanvas.h"
 
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
@@ -291,12 +292,39 @@ void TQtCanvas::PlotLines() {
     PendingLines.clear();
 }
 
+// Vector drawings and their readers often lack pattern brushes and clipping: there the
+// shape filled with the picture goes in as one image. True when it did, and the shape still
+// wants its outline.
+bool TQtCanvas::TileShape(QPainter& P, const QPainterPath& Shape) {
+    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    if (Raster != nullptr || Brush.Style == TBrushStyle::Clear || pattern == nullptr ||
+        pattern->Image().isNull())
+        return false;
+    const QRect area = Shape.boundingRect().toAlignedRect();
+    if (area.isEmpty())
+        return true;
+    QImage filled(area.size(), QImage::Format_ARGB32_Premultiplied);
+    filled.fill(Qt::transparent);
+    {
+        QPainter fill(&filled);
+        fill.setRenderHint(QPainter::Antialiasing, true);
+        fill.translate(-area.topLeft());
+        fill.fillPath(Shape, pattern->Pattern()); // tiles from the origin, as on the raster
+    }
+    P.drawImage(area.topLeft(), filled);
+    return true;
+}
+
 void TQtCanvas::FillRect(const TBox& Box) {
     Flush();
     if (Brush.Style == TBrushStyle::Clear || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
         return;
     QPainter& p = Paint();
     const QRect area(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
+    QPainterPath shape;
+    shape.addRect(area);
+    if (TileShape(p, shape))
+        return;
     if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
         pattern != nullptr && !pattern->Image().isNull())
         p.fillRect(area, pattern->Pattern());
@@ -311,7 +339,12 @@ void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Paint();
     SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;
-    p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
+    const QRectF box(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w);
+    QPainterPath shape;
+    shape.addEllipse(box);
+    if (TileShape(p, shape))
+        p.setBrush(Qt::NoBrush);
+    p.drawEllipse(box);
 }
 
 void TQtCanvas::Polygon(std::span<const TPoint> Points) {
@@ -330,6 +363,12 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     Corners.clear();
     for (const TPoint& point : Points)
         Corners.emplace_back(point.X + shift, point.Y + shift);
+    if (Raster == nullptr) {
+        QPainterPath shape;
+        shape.addPolygon(QPolygonF(QList<QPointF>(Corners.begin(), Corners.end())));
+        if (TileShape(p, shape))
+            p.setBrush(Qt::NoBrush);
+    }
     p.drawPolygon(Corners.data(), static_cast<int>(Corners.size()));
 }
 

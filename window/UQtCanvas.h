@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <filesystem>
 #include <memory>
@@ -100,6 +101,7 @@ private:
     void FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal);
     std::vector<QPointF> Corners;
     void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
+    bool TileShape(QPainter& P, const QPainterPath& Shape);
     void SetPen(QPainter& P, const TPen& Wanted);
     void AddLine(TPoint From, TPoint To);
     void Flush();

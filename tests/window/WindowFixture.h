@@ -25,6 +25,7 @@ public:
     int Desktop = 1080;
     std::vector<std::filesystem::path> Folders;
     int Terminations = 0;
+    QString SettingsFile; // empty: the window remembers nothing, as in most tests
 
     void ShowMessage(QWidget*, const QString& Text) override { Messages << Text; }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialog& Dialog) override {
@@ -37,6 +38,11 @@ public:
     int DesktopHeight() const override { return Desktop; }
     std::vector<std::filesystem::path> PictureFolders() const override { return Folders; }
     void Terminate() override { ++Terminations; }
+    std::unique_ptr<QSettings> Settings() const override {
+        if (SettingsFile.isEmpty())
+            return nullptr;
+        return std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat);
+    }
 
 private:
     std::optional<QString> Answer(const TFileDialog& Dialog, const char* Kind) {
