@@ -89,8 +89,13 @@ void TBoardInput::Drag(int DX, int DY) {
     const int down = static_cast<int>(DragRest.y() / step);
     DragRest -= QPointF(across * step, down * step);
     const int sense = dynamic_cast<const TSphere*>(Board.get()) != nullptr ? -1 : 1;
+    Form.RedrawHeld = true;
+    Form.RedrawWanted = false;
     StepBar(Form.HorizontalScroll, sense * across);
     StepBar(Form.VerticalScroll, sense * down);
+    Form.RedrawHeld = false;
+    if (Form.RedrawWanted)
+        Form.Redraw();
 }
 
 void TBoardInput::Wheel(int Steps, bool Across) {

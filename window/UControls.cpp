@@ -21,32 +21,38 @@ double TBoardImage::PixelRatio() const {
 }
 
 int TBoardImage::Width() const {
-    return static_cast<int>(std::lround(width() * PixelRatio()));
+    return static_cast<int>(std::lround(width() * DrawnRatio));
 }
 int TBoardImage::Height() const {
-    return static_cast<int>(std::lround(height() * PixelRatio()));
+    return static_cast<int>(std::lround(height() * DrawnRatio));
 }
 
 TCanvas& TBoardImage::Canvas() {
+    DrawnRatio = PixelRatio();
     Surface.Resize(Width(), Height());
     return Surface.Canvas();
 }
 
 QPoint TBoardImage::Device(const QPointF& At) const {
-    const double r = PixelRatio();
+    const double r = DrawnRatio;
     return {static_cast<int>(std::floor(At.x() * r)), static_cast<int>(std::floor(At.y() * r))};
 }
 
 QRect TBoardImage::WidgetRect(const QRect& Device) const {
-    const double r = PixelRatio();
+    const double r = DrawnRatio;
     const QRectF area(Device.x() / r, Device.y() / r, Device.width() / r, Device.height() / r);
     return area.toAlignedRect();
 }
 
 void TBoardImage::paintEvent(QPaintEvent* Event) {
+    if (RatioChanged && PixelRatio() != DrawnRatio) {
+        RatioChanged(); // draws again, at the new ratio
+        if (PixelRatio() != DrawnRatio)
+            DrawnRatio = PixelRatio(); // nothing drew: show the old picture at the new ratio
+    }
     QPainter painter(this);
     const QImage& picture = Surface.Picture();
-    const double r = PixelRatio();
+    const double r = DrawnRatio;
     const QRect area = Event->rect();
     painter.fillRect(area, palette().color(QPalette::Button));
     // Only the part asked for: a moving stone under the mouse repaints a few hundred pixels.
@@ -77,7 +83,7 @@ void TBoardImage::mouseMoveEvent(QMouseEvent* Event) {
             Hover(at.x(), at.y(), Event->modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
-    if (!Dragging && (at - PressedAt).manhattanLength() < DragDistance * PixelRatio())
+    if (!Dragging && (at - PressedAt).manhattanLength() < DragDistance * DrawnRatio)
         return;
     Dragging = true;
     const QPoint step = at - DraggedTo;

@@ -28,8 +28,11 @@ public:
     const QImage& Picture() { return Surface.Picture(); }
     void SetButtonFace(const QColor& Colour) { Surface.SetButtonFace(Colour); }
     // Device pixels per widget pixel: the screen's, unless one was set (0 gives it back).
+    // The picture keeps the ratio it was drawn at until the next Canvas.
     double PixelRatio() const;
     void SetPixelRatio(double Ratio) { ChosenRatio = Ratio; }
+    // The screen's ratio differs from the picture's: the window should draw again.
+    std::function<void()> RatioChanged;
     // The widget's area that covers these device pixels.
     QRect WidgetRect(const QRect& Device) const;
     // A press and release closer together than this is a click, not a drag.
@@ -59,6 +62,7 @@ protected:
 private:
     TQtImage Surface{1, 1};
     double ChosenRatio = 0;
+    double DrawnRatio = 1; // asking the screen costs too much for every pixel size asked
     bool Pressed = false;
     bool Dragging = false;
     QPoint PressedAt, DraggedTo; // device pixels

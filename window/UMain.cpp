@@ -459,6 +459,10 @@ void TMainForm::CutEditChange() {
 // Play controls and scores
 
 void TMainForm::Redraw() {
+    if (RedrawHeld) {
+        RedrawWanted = true;
+        return;
+    }
     if (Board)
         Board->Draw(*boardImage, MonoCheck->isChecked(), BitmapCheck->isChecked(),
                     NumberCheck->isChecked());
@@ -690,6 +694,7 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+    boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
         QStringLiteral("Black's territory: empty points that only Black's stones reach"));

@@ -105,6 +105,9 @@ public:
 
     // Draw of Board with the three display options.
     void Redraw();
+    // While held, Redraw only notes that it is wanted: a drag moves both bars, one picture.
+    bool RedrawHeld = false;
+    bool RedrawWanted = false;
 
     // The area below the menu bar; it holds the 25 controls, and the layout treats it as
     // the window.
