@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -142,6 +143,7 @@ void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
 // the order among them does not change a pixel: straight ones cover whole pixels of that
 // colour, and a smoothed one blends that colour over them.
 void TQtCanvas::AddLine(TPoint From, TPoint To) {
+    SettleBackdrop();
     const bool pending = !PendingLines.empty() || !Across.empty() || !Down.empty();
     if (pending && PendingPen != Pen)
         Flush();
@@ -212,6 +214,7 @@ void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Hor
 }
 
 void TQtCanvas::Flush() {
+    SettleBackdrop();
     if (PendingLines.empty() && Across.empty() && Down.empty())
         return;
     if (PendingPen.Width <= 1 && Raster != nullptr) {
@@ -315,16 +318,85 @@ bool TQtCanvas::TileShape(QPainter& P, const QPainterPath& Shape) {
     return true;
 }
 
+TQtCanvas::TBackdropOp TQtCanvas::Backdrop(bool IsEllipse, const TBox& Box) const {
+    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    return {IsEllipse,        Box, Pen, Brush, pattern != nullptr ? pattern->Image().cacheKey() : 0,
+            ButtonFace.rgba()};
+}
+
+// A frame starts with an opaque fill of the whole surface, so what it paints until its first
+// line or stone depends on nothing drawn before.
+bool TQtCanvas::StartsFrame(const TBox& Box) const {
+    return Raster != nullptr && Brush.Style == TBrushStyle::Solid && Brush.Bitmap == nullptr &&
+           Box.Left <= 0 && Box.Top <= 0 && Box.Right >= Raster->width() &&
+           Box.Bottom >= Raster->height();
+}
+
+// The backdrop is painted, or copied when it is the one kept; a backdrop met twice in a row
+// is kept.
+void TQtCanvas::SettleBackdrop() {
+    if (!Collecting)
+        return;
+    Collecting = false;
+    std::vector<TBackdropOp> ops;
+    ops.swap(Backdrops);
+    if (ops == KeptBackdrop && KeptPicture.size() == Raster->size() &&
+        KeptPicture.format() == Raster->format() &&
+        KeptPicture.bytesPerLine() == Raster->bytesPerLine()) {
+        Painter.reset();
+        AppliedPen.reset();
+        std::memcpy(Raster->bits(), KeptPicture.constBits(),
+                    static_cast<std::size_t>(Raster->sizeInBytes()));
+        LastBackdrop = std::move(ops);
+        return;
+    }
+    const TPen pen = Pen;
+    const TBrush brush = Brush;
+    for (const TBackdropOp& op : ops) {
+        Pen = op.Pen;
+        Brush = op.Brush;
+        if (op.IsEllipse)
+            PaintEllipse(op.Box.Left, op.Box.Top, op.Box.Right, op.Box.Bottom);
+        else
+            PaintFill(op.Box);
+    }
+    Pen = pen;
+    Brush = brush;
+    if (ops == LastBackdrop) {
+        Painter.reset();
+        AppliedPen.reset();
+        KeptPicture = Raster->copy();
+        KeptBackdrop = ops;
+    }
+    LastBackdrop = std::move(ops);
+}
+
 void TQtCanvas::FillRect(const TBox& Box) {
+    if (StartsFrame(Box)) {
+        Flush();
+        Collecting = true;
+        Backdrops.assign(1, Backdrop(false, Box));
+        return;
+    }
+    if (Collecting) {
+        Backdrops.push_back(Backdrop(false, Box));
+        return;
+    }
     Flush();
+    PaintFill(Box);
+}
+
+void TQtCanvas::PaintFill(const TBox& Box) {
     if (Brush.Style == TBrushStyle::Clear || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
         return;
     QPainter& p = Paint();
     const QRect area(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
-    QPainterPath shape;
-    shape.addRect(area);
-    if (TileShape(p, shape))
-        return;
+    if (Raster == nullptr) {
+        QPainterPath shape;
+        shape.addRect(area);
+        if (TileShape(p, shape))
+            return;
+    }
     if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
         pattern != nullptr && !pattern->Image().isNull())
         p.fillRect(area, pattern->Pattern());
@@ -335,7 +407,15 @@ void TQtCanvas::FillRect(const TBox& Box) {
 // Shapes are stroked inside their pixel boxes: a line of odd width sits on pixel centres,
 // so antialiasing smooths curves without blurring straight lines.
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    if (Collecting) {
+        Backdrops.push_back(Backdrop(true, TBox{X1, Y1, X2, Y2}));
+        return;
+    }
     Flush(); // first: it may close the painter
+    PaintEllipse(X1, Y1, X2, Y2);
+}
+
+void TQtCanvas::PaintEllipse(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Paint();
     SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;

@@ -101,6 +101,27 @@ private:
     void FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal);
     std::vector<QPointF> Corners;
     void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
+    void PaintFill(const TBox& Box);
+    void PaintEllipse(int X1, int Y1, int X2, int Y2);
+
+    // The fills a frame starts with wait here until its first line, stone or text. Turning
+    // or shifting a board repaints the same backdrop (clear, wood) every step: when it is the
+    // one kept, its pixels are copied instead.
+    struct TBackdropOp {
+        bool IsEllipse;
+        TBox Box;
+        TPen Pen;
+        TBrush Brush;
+        qint64 Pattern; // the picture's contents, not only its address
+        QRgb Face;
+        friend bool operator==(const TBackdropOp&, const TBackdropOp&) = default;
+    };
+    bool Collecting = false;
+    std::vector<TBackdropOp> Backdrops, LastBackdrop, KeptBackdrop;
+    QImage KeptPicture;
+    TBackdropOp Backdrop(bool IsEllipse, const TBox& Box) const;
+    bool StartsFrame(const TBox& Box) const;
+    void SettleBackdrop();
     bool TileShape(QPainter& P, const QPainterPath& Shape);
     void SetPen(QPainter& P, const TPen& Wanted);
     void AddLine(TPoint From, TPoint To);
