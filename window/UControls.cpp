@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -54,7 +55,11 @@ void TBoardImage::paintEvent(QPaintEvent* Event) {
     const QImage& picture = Surface.Picture();
     const double r = DrawnRatio;
     const QRect area = Event->rect();
-    painter.fillRect(area, palette().color(QPalette::Button));
+    // Only where the picture does not reach: filling all of it first costs a whole frame.
+    const QRect covered(0, 0, static_cast<int>(picture.width() / r),
+                        static_cast<int>(picture.height() / r));
+    for (const QRect& bare : QRegion(area).subtracted(QRegion(covered)))
+        painter.fillRect(bare, palette().color(QPalette::Button));
     // Only the part asked for: a moving stone under the mouse repaints a few hundred pixels.
     const QRectF source(area.x() * r, area.y() * r, area.width() * r, area.height() * r);
     painter.drawImage(QRectF(area), picture, source);

@@ -268,6 +268,7 @@ void TQtCanvas::PlotLines() {
         if (X >= 0 && Y >= 0 && X < w && Y < h)
             row(Y)[X] = colour;
     };
+    const qsizetype wordsPerLine = stride / static_cast<qsizetype>(sizeof(QRgb));
     for (std::size_t i = 0; i < PendingLines.size(); ++i) {
         const QLineF& line = PendingLines[i];
         int x0 = static_cast<int>(std::floor(line.x1())),
@@ -277,6 +278,29 @@ void TQtCanvas::PlotLines() {
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         int error = dx + dy;
+        // Both ends on the surface: the steps never leave the box between them, so the
+        // same pixels are set without a test each.
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w && y1 < h) {
+            QRgb* pixel = row(y0) + x0;
+            const qsizetype down = sy * wordsPerLine;
+            for (;;) {
+                *pixel = colour;
+                if (x0 == x1 && y0 == y1)
+                    break;
+                const int twice = 2 * error;
+                if (twice >= dy) {
+                    error += dy;
+                    x0 += sx;
+                    pixel += sx;
+                }
+                if (twice <= dx) {
+                    error += dx;
+                    y0 += sy;
+                    pixel += down;
+                }
+            }
+            continue;
+        }
         for (;;) {
             plot(x0, y0);
             if (x0 == x1 && y0 == y1)

@@ -132,13 +132,13 @@ void RebuildLargestBoard(benchmark::State& State) {
     Forget();
 }
 // The image as the screen gets it: the picture and the marks over it, into a surface of the
-// image's device pixels.
+// image's device pixels in the format of an X11 window's backing store.
 void PaintImage(TBoardImage& Image, QImage& Screen, const QRegion& Area) {
     Image.render(&Screen, QPoint(), Area, QWidget::DrawChildren);
 }
 
 QImage ScreenFor(TBoardImage& Image) {
-    QImage screen(Image.size() * Image.PixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    QImage screen(Image.size() * Image.PixelRatio(), QImage::Format_RGB32);
     screen.setDevicePixelRatio(Image.PixelRatio());
     return screen;
 }
