@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -94,20 +95,30 @@ void PaintCoordinates(QPainter& Painter, const TBoard& Board) {
     const auto cell = [&](std::int32_t C, std::int32_t R) -> const TBoardPoint& {
         return PointAt(Board, rect->ViewIndex(C, R));
     };
-    // The labels sit in the wood between the outer lines and the board's edge.
+    // The labels sit in the wood half a spacing outside the outer lines: between them and
+    // the board's edge on a plain board, over the lines that run on where edges are joined.
     const TBox& edge = rect->BoardRect;
-    const int top = (edge.Top + cell(1, 1).ScreenY) / 2;
-    const int bottom = (edge.Bottom + cell(1, rows).ScreenY) / 2;
-    const int left = (edge.Left + cell(1, 1).ScreenX) / 2;
-    const int right = (edge.Right + cell(columns, 1).ScreenX) / 2;
+    const int half = std::max(Board.Spacing / 2, 1);
+    const int top = std::max((edge.Top + cell(1, 1).ScreenY) / 2, cell(1, 1).ScreenY - half);
+    const int bottom =
+        std::min((edge.Bottom + cell(1, rows).ScreenY) / 2, cell(1, rows).ScreenY + half);
+    const int left = std::max((edge.Left + cell(1, 1).ScreenX) / 2, cell(1, 1).ScreenX - half);
+    const int right =
+        std::min((edge.Right + cell(columns, 1).ScreenX) / 2, cell(columns, 1).ScreenX + half);
     const int pixels = std::max(Round(Board.Spacing * 0.42), 6);
     Painter.save();
-    Painter.setFont(MarkFont(pixels));
-    Painter.setPen(Qt::black);
-    const QFontMetrics metrics(Painter.font());
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFont font = MarkFont(pixels);
+    const QFontMetrics metrics(font);
+    const QPen halo(QColor(255, 240, 210, 200), std::max(pixels / 4.0, 2.0));
     const auto label = [&](int X, int Y, const QString& Text) {
         const int w = metrics.horizontalAdvance(Text);
-        Painter.drawText(QPoint(X - w / 2, Y + (metrics.ascent() - metrics.descent()) / 2), Text);
+        const QPoint at(X - w / 2, Y + (metrics.ascent() - metrics.descent()) / 2);
+        // A light edge keeps them readable over the lines.
+        QPainterPath path;
+        path.addText(at, font, Text);
+        Painter.strokePath(path, halo);
+        Painter.fillPath(path, Qt::black);
     };
     for (std::int32_t c = 1; c <= columns; ++c) {
         const std::int32_t shown = rect->ViewIndex(c, 1) / rows + 1;
