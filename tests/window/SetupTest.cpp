@@ -181,8 +181,7 @@ TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
         Form->CutEdit->setText(c.Cut);
         auto* octagon = dynamic_cast<TOctagon*>(Board.get());
         ASSERT_NE(octagon, nullptr);
-        EXPECT_EQ(octagon->Width == FieldValue(QString::fromUtf8(c.Width)) &&
-                      octagon->Cut == FieldValue(QString::fromUtf8(c.Cut)),
+        EXPECT_EQ(octagon->Width == FieldValue(QString::fromUtf8(c.Width)) && octagon->Cut == FieldValue(QString::fromUtf8(c.Cut)),
                   c.Built);
     }
 }
