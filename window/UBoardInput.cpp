@@ -55,7 +55,8 @@ void TBoardInput::Hover(int X, int Y, bool Shift) {
     if (next == ShownPoint)
         return;
     // Only the stone that goes and the one that comes are painted again.
-    if (ShownPoint >= 0 && ShownPoint < Board->PointCount)
+    // After Exit the boards are gone while events still come.
+    if (Board && ShownPoint >= 0 && ShownPoint < Board->PointCount)
         Repaint(StoneBox(*Board, ShownPoint));
     if (next >= 0)
         Repaint(StoneBox(*Board, next));

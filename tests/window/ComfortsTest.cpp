@@ -483,3 +483,17 @@ TEST_F(ComfortsTest, WithoutSettingsNothingIsKept) {
     Form = std::make_unique<TMainForm>(Desktop);
     EXPECT_FALSE(Form->NumberCheck->isChecked());
 }
+
+TEST_F(ComfortsTest, TheHandFindsNoBoardAfterExit) {
+    MoveMouse(Pixel(20));
+    ASSERT_EQ(Input().NextStonePoint(), 20);
+    Form->ExitButtonClick();
+    MoveMouse(QPoint(30, 30));
+    DragMouse(QPoint(30, 30), QPoint(200, 100));
+    Wheel(1, Qt::NoModifier);
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(Form->boardImage, static_cast<Qt::Key>(key));
+    Form->boardImage->repaint();
+    EXPECT_EQ(Input().NextStonePoint(), -1);
+    EXPECT_EQ(Board, nullptr);
+}
