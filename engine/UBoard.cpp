@@ -129,6 +129,8 @@ std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y)
 }
 
 bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
+    if (Current >= MaxHistory)
+        return false;
     return PlayStep(P, Alternate, TwoActionsBackStored());
 }
 
@@ -180,6 +182,78 @@ bool TBoard::PlayStep(std::int32_t P, bool Alternate, bool TestRepetition) {
             CopyPosition(*Spare, *above);
     }
     return accepted;
+}
+
+bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
+                           std::int32_t& Size) const {
+    const TPosition& position = Position();
+    const std::uint32_t visit = NextVisit();
+    Size = 0;
+    Work[static_cast<std::size_t>(Size++)] = Start;
+    VisitMarks[static_cast<std::size_t>(Start)] = visit;
+    for (std::int32_t next = 0; next < Size; ++next) {
+        const TBoardPoint& point =
+            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+            const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+            const auto at = static_cast<std::size_t>(n);
+            if (VisitMarks[at] == visit)
+                continue;
+            const TStone stone = n == Filled ? Mover : position.Colours[at];
+            if (stone == TStone::Empty)
+                return true;
+            if (stone == Colour) {
+                VisitMarks[at] = visit;
+                Work[static_cast<std::size_t>(Size++)] = n;
+            }
+        }
+    }
+    return false;
+}
+
+// The same decisions as PlayStone, in its order: captures first, then suicide, then the
+// position two actions back, but on floods of the present position alone.
+TRefusal TBoard::Refusal(std::int32_t P, bool Alternate) const {
+    const TPosition& position = Position();
+    if (Current >= MaxHistory || position.MoveCount >= MaxHistory)
+        return TRefusal::HistoryFull;
+    if (position.Colours[static_cast<std::size_t>(P)] != TStone::Empty)
+        return TRefusal::Occupied;
+    const TStone mover = position.ToMove;
+    const TStone enemy = Opponent(mover);
+    Taken.clear();
+    const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+    for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+        const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+        if (position.Colours[static_cast<std::size_t>(n)] != enemy ||
+            std::find(Taken.begin(), Taken.end(), n) != Taken.end())
+            continue;
+        std::int32_t size = 0;
+        if (!GroupBreathes(n, enemy, P, mover, size))
+            Taken.insert(Taken.end(), Work.begin(), Work.begin() + size);
+    }
+    std::int32_t size = 0;
+    if (Taken.empty() && !GroupBreathes(P, mover, P, mover, size))
+        return TRefusal::Suicide;
+    // PlayStone compares from its third position on, with the one before the present, where
+    // that is the position two actions back.
+    if (Current < 1 || !TwoActionsBackStored())
+        return TRefusal::None;
+    const TPosition& before = *History[static_cast<std::size_t>(Current - 1)];
+    if (before.ToMove != (Alternate ? enemy : mover))
+        return TRefusal::None;
+    const std::uint32_t changed = NextVisit();
+    VisitMarks[static_cast<std::size_t>(P)] = changed;
+    for (const std::int32_t t : Taken)
+        VisitMarks[static_cast<std::size_t>(t)] = changed;
+    for (std::int32_t i = 0; i < PointCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const TStone after =
+            VisitMarks[at] != changed ? position.Colours[at] : (i == P ? mover : TStone::Empty);
+        if (before.Colours[at] != after)
+            return TRefusal::None;
+    }
+    return TRefusal::Repetition;
 }
 
 bool TBoard::KillGroup(std::int32_t P) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 constexpr std::int32_t MaxPoints = 10000;
 constexpr std::int32_t MaxNeighbours = 4;
@@ -33,6 +34,9 @@ struct TBoardPoint {
     std::array<std::int32_t, MaxNeighbours> Neighbours{}; // in the order the links were made
     std::int32_t NeighbourCount = 0;
 };
+
+// Why PlayStone would refuse a stone; None when it would play it.
+enum class TRefusal : std::uint8_t { None, Occupied, Suicide, Repetition, HistoryFull };
 
 class TBoard {
 public:
@@ -104,6 +108,9 @@ public:
     // the position two actions back, and an action when the history or the move numbers
     // are used up. The stone takes the next move number.
     bool PlayStone(std::int32_t P, bool Alternate);
+    // What PlayStone(P, Alternate) would answer, and why, without changing anything.
+    // Requires ToMove to be a colour.
+    TRefusal Refusal(std::int32_t P, bool Alternate) const;
     // Removes the whole group on P (kill mode). Refuses an empty point or a full history.
     bool KillGroup(std::int32_t P);
     // A pass: one new position with the same stones and the opponent to move. Requires ToMove
@@ -155,6 +162,10 @@ private:
     void CopyPosition(const TPosition& From, TPosition& To) const;
     std::unique_ptr<TPosition> NewPositionBuffer() const;
     std::uint32_t NextVisit() const;
+    // Floods the group of Colour from Start as if a stone of Mover stood on Filled; true when
+    // it touches an empty point. The group, as far as flooded, is left in Work.
+    bool GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
+                       std::int32_t& Size) const;
 
     // Scratch state of the floods, kept here so that a click allocates nothing.
     // A point is visited in the current flood when its mark equals Visit.
@@ -162,6 +173,7 @@ private:
     mutable std::uint32_t Visit = 0;
     mutable std::array<std::int32_t, MaxPoints> Work{};
     mutable std::array<double, MaxPoints> LinkLengths{};
+    mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
     // Holds the position a refused move would otherwise have overwritten.
     std::unique_ptr<TPosition> Spare;
 };

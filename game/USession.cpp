@@ -77,6 +77,20 @@ bool TSession::Redo() {
     return Board->RedoStep();
 }
 
+bool TSession::First() {
+    bool moved = false;
+    while (Board->UndoStep())
+        moved = true;
+    return moved;
+}
+
+bool TSession::Last() {
+    bool moved = false;
+    while (Board->RedoStep())
+        moved = true;
+    return moved;
+}
+
 TScores TSession::Scores() const {
     TScores scores;
     Board->CountTerritory(scores.Territory);

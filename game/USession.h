@@ -69,6 +69,10 @@ public:
     bool Undo();
     // Forward one position along the redo line; false at its end.
     bool Redo();
+    // The first position of Board's history, and the last of its redo line; false when
+    // Board stands there already. Neither changes boards.
+    bool First();
+    bool Last();
     TScores Scores() const;
 
     // View. A scroll bar now at Position: the board moves by the change since the last one.

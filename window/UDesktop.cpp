@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 
 namespace {
 std::optional<QString> RunDialog(QWidget* Parent, const TFileDialog& Dialog,
@@ -63,4 +64,9 @@ std::vector<std::filesystem::path> TQtDesktop::PictureFolders() const {
 
 void TQtDesktop::Terminate() {
     QCoreApplication::quit();
+}
+
+std::unique_ptr<QSettings> TQtDesktop::Settings() const {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Veltane"), QStringLiteral("Veltane"));
 }

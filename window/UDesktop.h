@@ -2,10 +2,12 @@
 // What the window asks of the desktop around it: message boxes, file dialogs, screen
 // measures, the picture folders and the end of the program. Tests put their own in its place.
 
+#include <QSettings>
 #include <QSize>
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,8 @@ public:
     virtual std::vector<std::filesystem::path> PictureFolders() const = 0;
     // Ends the message loop.
     virtual void Terminate() = 0;
+    // Where the window keeps what it remembers between runs; none: it remembers nothing.
+    virtual std::unique_ptr<QSettings> Settings() const { return nullptr; }
 };
 
 // The real desktop, through Qt.
@@ -53,4 +57,6 @@ public:
     // The working directory first, then beside the program, then the installed share folder.
     std::vector<std::filesystem::path> PictureFolders() const override;
     void Terminate() override;
+    // The user's own settings of the program.
+    std::unique_ptr<QSettings> Settings() const override;
 };

@@ -3,14 +3,20 @@
 #include "platform/Bitmaps.h"
 #include "records/USGF.h"
 #include "window/UAbout.h"
+#include "window/UBoardInput.h"
 #include "window/UGlobal.h"
+#include "window/UMenu.h"
 #include "window/UOpponent.h"
+#include "window/USettings.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPalette>
+#include <QSettings>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,8 +58,9 @@ void SetPointSize(QWidget* Control, int Points) {
 int OuterWidth(const QWidget& Window) {
     return Window.frameGeometry().width();
 }
-int OuterHeight(const QWidget& Window) {
-    return Window.frameGeometry().height();
+// The form's layout sees the window below the menu bar.
+int OuterHeight(const TMainForm& Window) {
+    return Window.frameGeometry().height() - Window.MenuHeight();
 }
 } // namespace
 
@@ -70,12 +77,16 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
                   QStringLiteral("sgf"), QStringLiteral("."),
                   QStringLiteral("SGF game records (*.sgf)")};
     CreateControls();
+    CreateClient();
     SetTabOrder();
     ConnectHandlers();
+    CreateComforts();
     FormCreate();
+    RestoreComforts();
 }
 
 TMainForm::~TMainForm() {
+    StoreComforts();
     Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
@@ -200,7 +211,6 @@ void TMainForm::CreateControls() {
                                         : 16));
         control->setGeometry(bounds);
     }
-    boardImage->PaintOver = [this](QPainter& Painter) { Opponent->PaintMarks(Painter); };
 }
 
 void TMainForm::SetTabOrder() {
@@ -326,12 +336,16 @@ void TMainForm::SaveButtonClick() {
     if (!name)
         return;
     SaveDialog.FileName = LoadDialog.FileName = *name;
+    SaveFile(*name);
+}
+
+void TMainForm::SaveFile(const QString& FileName) {
     if (!Session.Board)
         return;
-    const std::filesystem::path file(name->toStdString());
+    const std::filesystem::path file(FileName.toStdString());
     if (Session.SaveReplacesAnotherFile(file) &&
         !Desktop.AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                       .arg(QFileInfo(*name).fileName())))
+                                       .arg(QFileInfo(FileName).fileName())))
         return;
     try {
         Session.Save(file, ShortDate());
@@ -494,6 +508,10 @@ void TMainForm::CutEditChange() {
 // Play controls and scores
 
 void TMainForm::Redraw() {
+    if (RedrawHeld) {
+        RedrawWanted = true;
+        return;
+    }
     if (Session.Board)
         Session.Board->Draw(*boardImage, MonoCheck->isChecked(), BitmapCheck->isChecked(),
                     NumberCheck->isChecked());
@@ -617,6 +635,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
+    PlaceClient();
     FormResize();
 }
 
@@ -716,4 +735,93 @@ void TMainForm::ResizeBoard(std::int32_t left) {
     boardImage->setGeometry(left + 9, top,
                             std::clamp(OuterWidth(*this) - left - 18, 0, MaxImageSide),
                             std::clamp(OuterHeight(*this) - top - 36, 0, MaxImageSide));
+}
+
+// Comforts: the menu bar, the marks and the hand on the board image, the settings
+
+int TMainForm::MenuHeight() const {
+    return Menu ? Menu->Bar->sizeHint().height() : 0;
+}
+
+// The controls move into the area below the menu bar with their bounds as they are.
+void TMainForm::CreateClient() {
+    Client = new QWidget(this);
+    std::vector<QWidget*> all = Controls;
+    for (const auto& [control, bounds] : Opponent->Design)
+        all.push_back(control);
+    for (QWidget* control : all) {
+        const bool hidden =
+            control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        control->setParent(Client);
+        control->setVisible(!hidden);
+    }
+}
+
+void TMainForm::PlaceClient() {
+    const int top = MenuHeight();
+    if (Menu)
+        Menu->Bar->setGeometry(0, 0, width(), top);
+    Client->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void TMainForm::CreateComforts() {
+    Input = std::make_unique<TBoardInput>(*this);
+    Menu = std::make_unique<TMainMenu>(*this);
+    boardImage->RatioChanged = [this] { Redraw(); };
+    PlaceClient();
+    BlackTerritoryLabel->setToolTip(
+        QStringLiteral("Black's territory: empty points that only Black's stones reach"));
+    WhiteTerritoryLabel->setToolTip(
+        QStringLiteral("White's territory: empty points that only White's stones reach"));
+    BlackCaptiveLabel->setToolTip(
+        QStringLiteral("Black's prisoners: white stones taken off the board"));
+    WhiteCaptiveLabel->setToolTip(
+        QStringLiteral("White's prisoners: black stones taken off the board"));
+    DifferenceLabel->setToolTip(
+        QStringLiteral("The lead, territory plus prisoners, without komi: black figures for Black, "
+                       "white for White, grey when even"));
+}
+
+void TMainForm::RestoreComforts() {
+    Menu->Update();
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        RestoreSettings(*this, *settings);
+}
+
+void TMainForm::StoreComforts() {
+    if (!Menu)
+        return;
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        StoreSettings(*this, *settings);
+}
+
+QSize TMainForm::SmallestSize() const {
+    // Below this height the fields and labels, which keep their font's size, overlap.
+    constexpr int SmallestHeight = 600;
+    constexpr int SmallestBoard = 240;
+    const double f = (SmallestHeight - 54) * 0.6 / std::max(MaxBottom, 1);
+    return {Round(MaxRight * f) + SmallestBoard, SmallestHeight + MenuHeight()};
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    // On the window only, for the window manager: the program may still make it smaller.
+    if (QWindow* window = windowHandle())
+        window->setMinimumSize(SmallestSize());
+}
+
+void TMainForm::FirstPositionClick() {
+    if (!Session.Board || !Session.First())
+        return;
+    Opponent->GameChanged(false);
+    Redraw();
+    writeScores();
+}
+
+void TMainForm::LastPositionClick() {
+    if (!Session.Board || !Session.Last())
+        return;
+    Opponent->GameChanged(false);
+    Redraw();
+    writeScores();
 }

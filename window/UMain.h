@@ -20,6 +20,9 @@
 #include <memory>
 #include <vector>
 
+class TBoardInput;
+class TMainMenu;
+
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
 };
@@ -83,6 +86,8 @@ public:
     void AboutButtonClick();
     void SaveButtonClick();
     void LoadButtonClick();
+    // Saves as Save does once its file is chosen: asks before replacing another file.
+    void SaveFile(const QString& FileName);
     // Loads a game record as Load does once its file is chosen; a file that cannot be
     // loaded gives a message and changes nothing.
     void LoadFile(const QString& FileName);
@@ -121,10 +126,27 @@ public:
     // After a step of the game that the form did not take itself (a move of the computer,
     // a pass, a count): redraw, the player choice and the scores.
     void AfterGameStep();
+    // While held, Redraw only notes that it is wanted: a drag moves both bars, one picture.
+    bool RedrawHeld = false;
+    bool RedrawWanted = false;
+
+    // The area below the menu bar; it holds the 25 controls, and the layout treats it as
+    // the window.
+    QWidget* Client = nullptr;
+    std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
+    std::unique_ptr<TMainMenu> Menu;
+    // The menu bar's height; the form's layout works in the outer size less this.
+    int MenuHeight() const;
     TDesktop& TheDesktop() { return Desktop; }
+    // The smallest window, frame excluded, in which the controls do not overlap.
+    QSize SmallestSize() const;
+    // The current board's first and last position of its history, as Undo and Redo reach.
+    void FirstPositionClick();
+    void LastPositionClick();
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private:
@@ -141,6 +163,12 @@ private:
     void ShowBoardSetup(TKind Kind, const TBoardSize& Size);
     void SelectPlayerOfPosition();
     void ResizeFonts();
+
+    void CreateClient();
+    void CreateComforts();
+    void RestoreComforts();
+    void StoreComforts();
+    void PlaceClient();
 };
 
 extern TMainForm* MainForm;

@@ -2,10 +2,12 @@
 
 #include "platform/Bitmaps.h"
 
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -101,9 +103,16 @@ void TQtCanvas::End() {
     Painter.reset();
 }
 
+QPainter& TQtCanvas::Flushed() {
+    Flush();
+    QPainter& p = Paint();
+    AppliedPen.reset();
+    return p;
+}
+
 QPainter& TQtCanvas::Paint() {
     if (!Painter) {
-        Painter.emplace(&Surface);
+        Painter.emplace(&Device);
         AppliedPen.reset(); // a new painter starts with its own pen
         Painter->setRenderHint(QPainter::Antialiasing, true);
         AppliedSmooth = true;
@@ -152,6 +161,7 @@ void TQtCanvas::SetPen(QPainter& P, const TPen& Wanted) {
 // the order among them does not change a pixel: straight ones cover whole pixels of that
 // colour, and a smoothed one blends that colour over them.
 void TQtCanvas::AddLine(TPoint From, TPoint To) {
+    SettleBackdrop();
     const bool pending = !PendingLines.empty() || !Across.empty() || !Down.empty();
     if (pending && PendingPen != Pen)
         Flush();
@@ -222,9 +232,10 @@ void TQtCanvas::FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Hor
 }
 
 void TQtCanvas::Flush() {
+    SettleBackdrop();
     if (PendingLines.empty() && Across.empty() && Down.empty())
         return;
-    if (PendingPen.Width <= 1) {
+    if (PendingPen.Width <= 1 && Raster != nullptr) {
         // One-pixel lines are set pixel by pixel: the painter's own line drawing costs a
         // fraction of a microsecond a segment, and a cube's curves have tens of thousands.
         // The painter is closed first, so that the pixels are written where it drew.
@@ -250,10 +261,11 @@ void TQtCanvas::Flush() {
 // included, one pixel per step along the longer axis, the other coordinate rounded to the
 // nearest pixel (Bresenham).
 void TQtCanvas::PlotLines() {
+    QImage& surface = *Raster;
     const QRgb colour = ToQColor(PendingPen.Color).rgb();
-    const int w = Surface.width(), h = Surface.height();
-    uchar* bits = Surface.bits();
-    const qsizetype stride = Surface.bytesPerLine();
+    const int w = surface.width(), h = surface.height();
+    uchar* bits = surface.bits();
+    const qsizetype stride = surface.bytesPerLine();
     const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
     for (const TStroke& s : Across) {
         const int y = KeyPart(s.Key, 32);
@@ -274,6 +286,7 @@ void TQtCanvas::PlotLines() {
         if (X >= 0 && Y >= 0 && X < w && Y < h)
             row(Y)[X] = colour;
     };
+    const qsizetype wordsPerLine = stride / static_cast<qsizetype>(sizeof(QRgb));
     for (std::size_t i = 0; i < PendingLines.size(); ++i) {
         const QLineF& line = PendingLines[i];
         int x0 = static_cast<int>(std::floor(line.x1())),
@@ -283,6 +296,29 @@ void TQtCanvas::PlotLines() {
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         int error = dx + dy;
+        // Both ends on the surface: the steps never leave the box between them, so the
+        // same pixels are set without a test each.
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w && y1 < h) {
+            QRgb* pixel = row(y0) + x0;
+            const qsizetype down = sy * wordsPerLine;
+            for (;;) {
+                *pixel = colour;
+                if (x0 == x1 && y0 == y1)
+                    break;
+                const int twice = 2 * error;
+                if (twice >= dy) {
+                    error += dy;
+                    x0 += sx;
+                    pixel += sx;
+                }
+                if (twice <= dx) {
+                    error += dx;
+                    y0 += sy;
+                    pixel += down;
+                }
+            }
+            continue;
+        }
         for (;;) {
             plot(x0, y0);
             if (x0 == x1 && y0 == y1)
@@ -301,12 +337,108 @@ void TQtCanvas::PlotLines() {
     PendingLines.clear();
 }
 
+// Vector drawings and their readers often lack pattern brushes and clipping: there the
+// shape filled with the picture goes in as one image. True when it did, and the shape still
+// wants its outline.
+bool TQtCanvas::TileShape(QPainter& P, const QPainterPath& Shape) {
+    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    if (Raster != nullptr || Brush.Style == TBrushStyle::Clear || pattern == nullptr ||
+        pattern->Image().isNull())
+        return false;
+    const QRect area = Shape.boundingRect().toAlignedRect();
+    if (area.isEmpty())
+        return true;
+    QImage filled(area.size(), QImage::Format_ARGB32_Premultiplied);
+    filled.fill(Qt::transparent);
+    {
+        QPainter fill(&filled);
+        fill.setRenderHint(QPainter::Antialiasing, true);
+        fill.translate(-area.topLeft());
+        fill.fillPath(Shape, pattern->Pattern()); // tiles from the origin, as on the raster
+    }
+    P.drawImage(area.topLeft(), filled);
+    return true;
+}
+
+TQtCanvas::TBackdropOp TQtCanvas::Backdrop(bool IsEllipse, const TBox& Box) const {
+    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    return {IsEllipse,        Box, Pen, Brush, pattern != nullptr ? pattern->Image().cacheKey() : 0,
+            ButtonFace.rgba()};
+}
+
+// A frame starts with an opaque fill of the whole surface, so what it paints until its first
+// line or stone depends on nothing drawn before.
+bool TQtCanvas::StartsFrame(const TBox& Box) const {
+    return Raster != nullptr && Brush.Style == TBrushStyle::Solid && Brush.Bitmap == nullptr &&
+           Box.Left <= 0 && Box.Top <= 0 && Box.Right >= Raster->width() &&
+           Box.Bottom >= Raster->height();
+}
+
+// The backdrop is painted, or copied when it is the one kept; a backdrop met twice in a row
+// is kept.
+void TQtCanvas::SettleBackdrop() {
+    if (!Collecting)
+        return;
+    Collecting = false;
+    std::vector<TBackdropOp> ops;
+    ops.swap(Backdrops);
+    if (ops == KeptBackdrop && KeptPicture.size() == Raster->size() &&
+        KeptPicture.format() == Raster->format() &&
+        KeptPicture.bytesPerLine() == Raster->bytesPerLine()) {
+        Painter.reset();
+        AppliedPen.reset();
+        std::memcpy(Raster->bits(), KeptPicture.constBits(),
+                    static_cast<std::size_t>(Raster->sizeInBytes()));
+        LastBackdrop = std::move(ops);
+        return;
+    }
+    const TPen pen = Pen;
+    const TBrush brush = Brush;
+    for (const TBackdropOp& op : ops) {
+        Pen = op.Pen;
+        Brush = op.Brush;
+        if (op.IsEllipse)
+            PaintEllipse(op.Box.Left, op.Box.Top, op.Box.Right, op.Box.Bottom);
+        else
+            PaintFill(op.Box);
+    }
+    Pen = pen;
+    Brush = brush;
+    if (ops == LastBackdrop) {
+        Painter.reset();
+        AppliedPen.reset();
+        KeptPicture = Raster->copy();
+        KeptBackdrop = ops;
+    }
+    LastBackdrop = std::move(ops);
+}
+
 void TQtCanvas::FillRect(const TBox& Box) {
+    if (StartsFrame(Box)) {
+        Flush();
+        Collecting = true;
+        Backdrops.assign(1, Backdrop(false, Box));
+        return;
+    }
+    if (Collecting) {
+        Backdrops.push_back(Backdrop(false, Box));
+        return;
+    }
     Flush();
+    PaintFill(Box);
+}
+
+void TQtCanvas::PaintFill(const TBox& Box) {
     if (Brush.Style == TBrushStyle::Clear || Box.Right <= Box.Left || Box.Bottom <= Box.Top)
         return;
     QPainter& p = Paint();
     const QRect area(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
+    if (Raster == nullptr) {
+        QPainterPath shape;
+        shape.addRect(area);
+        if (TileShape(p, shape))
+            return;
+    }
     if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
         pattern != nullptr && !pattern->Image().isNull())
         p.fillRect(area, pattern->Pattern());
@@ -317,11 +449,24 @@ void TQtCanvas::FillRect(const TBox& Box) {
 // Shapes are stroked inside their pixel boxes: a line of odd width sits on pixel centres,
 // so antialiasing smooths curves without blurring straight lines.
 void TQtCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    if (Collecting) {
+        Backdrops.push_back(Backdrop(true, TBox{X1, Y1, X2, Y2}));
+        return;
+    }
     Flush(); // first: it may close the painter
+    PaintEllipse(X1, Y1, X2, Y2);
+}
+
+void TQtCanvas::PaintEllipse(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Paint();
     SetPenAndBrush(p, true, true);
     const double w = Pen.Width > 0 ? Pen.Width : 1;
-    p.drawEllipse(QRectF(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w));
+    const QRectF box(X1 + w / 2, Y1 + w / 2, X2 - X1 - w, Y2 - Y1 - w);
+    QPainterPath shape;
+    shape.addEllipse(box);
+    if (TileShape(p, shape))
+        p.setBrush(Qt::NoBrush);
+    p.drawEllipse(box);
 }
 
 void TQtCanvas::Polygon(std::span<const TPoint> Points) {
@@ -340,6 +485,12 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     Corners.clear();
     for (const TPoint& point : Points)
         Corners.emplace_back(point.X + shift, point.Y + shift);
+    if (Raster == nullptr) {
+        QPainterPath shape;
+        shape.addPolygon(QPolygonF(QList<QPointF>(Corners.begin(), Corners.end())));
+        if (TileShape(p, shape))
+            p.setBrush(Qt::NoBrush);
+    }
     p.drawPolygon(Corners.data(), static_cast<int>(Corners.size()));
 }
 
@@ -367,7 +518,7 @@ const QFontMetrics& TQtCanvas::FontMetrics() {
     if (!Metrics || MetricsSize != Font.Size) {
         MetricsSize = Font.Size;
         MetricsFont = ArialFont(Font.Size);
-        Metrics.emplace(*MetricsFont, &Surface);
+        Metrics.emplace(*MetricsFont, &Device);
     }
     return *Metrics;
 }

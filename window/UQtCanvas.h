@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <filesystem>
 #include <memory>
@@ -47,11 +48,13 @@ private:
     void PrepareDrawable();
 };
 
-// Paints on a QImage owned by someone else. Keeps one QPainter open between calls and
-// closes it in End(), before the image is shown or resized.
+// Paints on a QImage owned by someone else, or on any other paint device (a vector
+// drawing, say). Keeps one QPainter open between calls and closes it in End(), before the
+// image is shown or resized.
 class TQtCanvas : public TCanvas {
 public:
-    explicit TQtCanvas(QImage& Surface) : Surface(Surface) {}
+    explicit TQtCanvas(QImage& Surface) : Device(Surface), Raster(&Surface) {}
+    explicit TQtCanvas(QPaintDevice& Device) : Device(Device), Raster(nullptr) {}
     ~TQtCanvas() override;
 
     // The colour clBtnFace stands for: the window's button face.
@@ -68,10 +71,14 @@ public:
     void TextOut(int X, int Y, const std::string& Text) override;
 
     void End();
+    // The painter with everything asked for so far painted, for drawing over the board in
+    // the same session; the canvas forgets the pen it had set.
+    QPainter& Flushed();
     QColor ToQColor(TColor Color) const;
 
 private:
-    QImage& Surface;
+    QPaintDevice& Device;
+    QImage* Raster; // set pixels straight into it where that is faster
     std::optional<QPainter> Painter;
     TPoint PenPosition;
     int MetricsSize = 0;
@@ -95,6 +102,28 @@ private:
     void FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal);
     std::vector<QPointF> Corners;
     void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
+    void PaintFill(const TBox& Box);
+    void PaintEllipse(int X1, int Y1, int X2, int Y2);
+
+    // The fills a frame starts with wait here until its first line, stone or text. Turning
+    // or shifting a board repaints the same backdrop (clear, wood) every step: when it is the
+    // one kept, its pixels are copied instead.
+    struct TBackdropOp {
+        bool IsEllipse;
+        TBox Box;
+        TPen Pen;
+        TBrush Brush;
+        qint64 Pattern; // the picture's contents, not only its address
+        QRgb Face;
+        friend bool operator==(const TBackdropOp&, const TBackdropOp&) = default;
+    };
+    bool Collecting = false;
+    std::vector<TBackdropOp> Backdrops, LastBackdrop, KeptBackdrop;
+    QImage KeptPicture;
+    TBackdropOp Backdrop(bool IsEllipse, const TBox& Box) const;
+    bool StartsFrame(const TBox& Box) const;
+    void SettleBackdrop();
+    bool TileShape(QPainter& P, const QPainterPath& Shape);
     void SetPen(QPainter& P, const TPen& Wanted);
     void AddLine(TPoint From, TPoint To);
     void Flush();

@@ -10,6 +10,8 @@ import pathlib
 import sys
 
 FRAME_MS = 8.0
+DRAG_MS = {1: 8.0, 2: 16.0}  # by device pixel ratio
+HOVER_MS = 2.0
 SPEEDUP_GOAL = 20.0
 ENGINE_GOAL = 10.0
 MEMORY_GOAL_MB = 25.0
@@ -119,6 +121,27 @@ def whole_actions(figures):
     table(["board"] + [title for _, title in ACTIONS], rows)
 
 
+def hand_actions(figures):
+    title = "### 3b. By hand: one drag step with its full redraw and paint, and a hover"
+    print(f"{title} (goals {DRAG_MS[1]:.0f} ms at ratio 1, 1472 x 1200, {DRAG_MS[2]:.0f} ms "
+          f"at ratio 2, 2944 x 2400, hover {HOVER_MS:.0f} ms)\n")
+    if not any(name.startswith("DragStep") for name in figures):
+        print("(no drag benchmarks in this build)\n")
+        return
+    rows = []
+    for index, geometry in enumerate(GEOMETRIES):
+        row = [geometry]
+        for action, ratio, goal in (("DragStepOnLargestBoard", 1, DRAG_MS[1]),
+                                    ("DragStepOnLargestBoard", 2, DRAG_MS[2]),
+                                    ("HoverOnLargestBoard", 1, HOVER_MS),
+                                    ("HoverOnLargestBoard", 2, HOVER_MS)):
+            median, error = figures.get(f"{action}/{index}/{ratio}", (None, "missing"))
+            row.append(error or (ms(median) + ("" if median <= goal else " **missed**")))
+        rows.append(row)
+    table(["board", "drag step, ratio 1", "drag step, ratio 2", "hover, ratio 1",
+           "hover, ratio 2"], rows)
+
+
 def memory(folder):
     path = folder / "memory.txt"
     rows = []
@@ -217,6 +240,7 @@ def main():
     side_by_side(perf)
     replay(folder)
     whole_actions(medians(folder / "bench_window.json"))
+    hand_actions(medians(folder / "bench_window.json"))
     memory(folder)
     growth(perf)
     player(folder)

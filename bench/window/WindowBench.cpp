@@ -3,15 +3,21 @@
 // of every geometry.
 
 #include "platform/Bitmaps.h"
+#include "window/UBoardInput.h"
 #include "window/UGlobal.h"
 #include "window/UMain.h"
+#include "window/UOverlay.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 class TQuietDesktop : public TDesktop {
@@ -120,8 +126,73 @@ void RebuildLargestBoard(benchmark::State& State) {
     }
     form.reset();
 }
+// The image as the screen gets it: the picture and the marks over it, into a surface of the
+// image's device pixels in the format of an X11 window's backing store.
+void PaintImage(TBoardImage& Image, QImage& Screen, const QRegion& Area) {
+    Image.render(&Screen, QPoint(), Area, QWidget::DrawChildren);
+}
+
+QImage ScreenFor(TBoardImage& Image) {
+    QImage screen(Image.size() * Image.PixelRatio(), QImage::Format_RGB32);
+    screen.setDevicePixelRatio(Image.PixelRatio());
+    return screen;
+}
+
+// One step of a drag by hand: the scroll bar moves one step, the board is drawn afresh at
+// the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio.
+void DragStepOnLargestBoard(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    form->boardImage->SetPixelRatio(static_cast<double>(State.range(1)));
+    form->Redraw();
+    State.SetLabel(std::to_string(form->boardImage->Width()) + "x" +
+                   std::to_string(form->boardImage->Height()) + " " + MainForm->Session.Board->Description);
+    QImage screen = ScreenFor(*form->boardImage);
+    const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
+    int sense = 1;
+    for (auto _ : State) {
+        form->Input->Drag(sense * step, sense * step);
+        sense = -sense;
+        PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    form.reset();
+}
+
+// The mouse moves from one point to the next: the stone under it moves, and only the two
+// stones' boxes go to the screen again. Args: board, pixel ratio.
+void HoverOnLargestBoard(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    TBoardImage& image = *form->boardImage;
+    image.SetPixelRatio(static_cast<double>(State.range(1)));
+    form->Redraw();
+    State.SetLabel(MainForm->Session.Board->Description);
+    QImage screen = ScreenFor(image);
+    const std::array<std::int32_t, 2> points = {MainForm->Session.Board->PointCount / 2, MainForm->Session.Board->PointCount / 2 + 1};
+    std::size_t at = 0;
+    for (auto _ : State) {
+        const std::int32_t from = points[at], to = points[1 - at];
+        at = 1 - at;
+        const TBoardPoint& p = MainForm->Session.Board->Points[static_cast<std::size_t>(to)];
+        form->Input->Hover(p.ScreenX, p.ScreenY, false);
+        const QRegion area = QRegion(image.WidgetRect(StoneBox(*MainForm->Session.Board, from))) +
+                             QRegion(image.WidgetRect(StoneBox(*MainForm->Session.Board, to)));
+        PaintImage(image, screen, area);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    form.reset();
+}
+
+void AllBoardsAtBothRatios(benchmark::internal::Benchmark* Bench) {
+    for (int ratio : {1, 2})
+        for (int kind = 0; kind < 10; ++kind)
+            Bench->Args({kind, ratio});
+}
 } // namespace
 
+BENCHMARK(DragStepOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark::kMillisecond);
+BENCHMARK(HoverOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickOnLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepOnLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

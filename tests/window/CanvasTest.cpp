@@ -2,6 +2,7 @@
 
 #include "engine/UBoard.h"
 #include "flat/URect.h"
+#include "game/UGeometry.h"
 #include "window/UQtCanvas.h"
 
 namespace {
@@ -161,4 +162,30 @@ TEST_F(WindowTest, FirstBoardShowsWoodAndPlayedStone) {
         EXPECT_FALSE(isWood(c));
     }
     EXPECT_TRUE(isWood(pixel(rect.PointIndex(6, 6), r, r)));
+}
+
+// A backdrop met again is copied, not painted: every frame must equal one drawn on a fresh
+// image, also when the backdrop changes between frames.
+TEST(CanvasBackdrop, KeptBackdropGivesTheSamePicturesAsFreshOnes) {
+    ForgetGlobals();
+    auto texture = std::make_unique<TQtBitmap>();
+    ASSERT_TRUE(texture->LoadFromFile(BuiltPictures() / BitmapFiles[BoardTexture], false));
+    Bitmaps[BoardTexture] = std::move(texture);
+    for (TKind kind : {KindFaceCube, KindSphere, KindTorus, KindOctagon}) {
+        SCOPED_TRACE(kind);
+        auto board = NewBoardOfKind(kind, {13, 13, 5, 3});
+        board->NewGame(TStone::Black);
+        board->PlayStone(3, true);
+        TQtImage kept(300, 240);
+        for (int frame = 0; frame < 7; ++frame) {
+            const bool wood = frame != 4; // the backdrop changes once, then comes back
+            board->Draw(kept, false, wood, false);
+            const QImage shown = kept.Picture().copy();
+            TQtImage fresh(300, 240);
+            board->Draw(fresh, false, wood, false);
+            EXPECT_EQ(shown, fresh.Picture()) << frame;
+            board->Scroll(1, frame % 2);
+        }
+    }
+    ForgetGlobals();
 }

@@ -25,6 +25,7 @@ public:
     int Desktop = 1080;
     std::vector<std::filesystem::path> Folders;
     int Terminations = 0;
+    QString SettingsFile; // empty: the window remembers nothing, as in most tests
 
     QStringList Questions;
     std::deque<bool> QuestionAnswers; // the next questions' answers; No when none is left
@@ -47,6 +48,11 @@ public:
     int DesktopHeight() const override { return Desktop; }
     std::vector<std::filesystem::path> PictureFolders() const override { return Folders; }
     void Terminate() override { ++Terminations; }
+    std::unique_ptr<QSettings> Settings() const override {
+        if (SettingsFile.isEmpty())
+            return nullptr;
+        return std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat);
+    }
 
 private:
     std::optional<QString> Answer(const TFileDialog& Dialog, const char* Kind) {
@@ -100,12 +106,14 @@ protected:
         Edit->selectAll();
         QTest::keyClicks(Edit, Text);
     }
-    // Gives the window this outer size, frame included, and lays it out.
+    // Gives the window below its menu bar this outer size, frame included, and lays it out:
+    // that is the window the form's layout sees.
     void ResizeOuter(int Width, int Height) {
         Form->setWindowState(Qt::WindowNoState);
         const QSize frame = Form->frameGeometry().size() - Form->size();
-        Form->resize(Width - frame.width(), Height - frame.height());
-        ASSERT_EQ(Form->frameGeometry().size(), QSize(Width, Height));
+        const int menu = Form->MenuHeight();
+        Form->resize(Width - frame.width(), Height + menu - frame.height());
+        ASSERT_EQ(Form->frameGeometry().size(), QSize(Width, Height + menu));
         Form->FormResize();
     }
     void ChooseKind(int Kind) { Form->KindGroup->Item(Kind)->click(); }

@@ -1,0 +1,195 @@
+#include "window/UBoardInput.h"
+
+#include "solid/USphere.h"
+#include "window/UGlobal.h"
+#include "window/UMain.h"
+#include "window/UOpponent.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+// A solid board turns 0.1 radian a step; a drag across the body's radius turns it about
+// a radian, as if the hand moved its surface.
+constexpr double SolidStepPerScale = 0.1;
+
+} // namespace
+
+bool TBoardInput::BoardReady() const {
+    const TBoard* board = Form.Session.Board.get();
+    return board && board->History[static_cast<std::size_t>(board->Current)];
+}
+
+TBoardInput::TBoardInput(TMainForm& Form) : Form(Form) {
+    TBoardImage& image = *Form.boardImage;
+    image.Hover = [this](int X, int Y, bool Shift) { Hover(X, Y, Shift); };
+    image.Drag = [this](int DX, int DY) { Drag(DX, DY); };
+    image.Wheel = [this](int Steps, bool Across) { Wheel(Steps, Across); };
+    image.Key = [this](int K, Qt::KeyboardModifiers M) { return Key(K, M); };
+    image.MouseUp = [this](int X, int Y, bool Shift) { Release(X, Y, Shift); };
+    image.PaintOver = [this](QPainter& Painter) {
+        ShownPoint = NextStonePoint();
+        TOverlay now = Overlay;
+        now.HoverPoint = ShownPoint;
+        now.Paint(Painter, this->Form.Session.Board.get());
+        this->Form.Opponent->PaintMarks(Painter);
+    };
+    HintTimer.setSingleShot(true);
+    QObject::connect(&HintTimer, &QTimer::timeout, this, [this] { HideHint(); });
+}
+
+std::int32_t TBoardInput::NextStonePoint() const {
+    // No stone under the mouse where a click would not play one.
+    if (!Overlay.Marks.NextStone || Mouse.x() < 0 || !BoardReady() ||
+        Form.Opponent->ComputersTurn() || Form.Opponent->Counting() ||
+        Form.Session.Board->Position().ToMove == TStone::Empty || Form.Session.Board->PointCount <= 0)
+        return -1;
+    const std::int32_t p = Form.Session.Board->NearestPoint(*Form.boardImage, Mouse.x(), Mouse.y());
+    return Form.Session.Board->Refusal(p, !MouseShift) == TRefusal::None ? p : -1;
+}
+
+void TBoardInput::Repaint(const QRect& Picture) {
+    if (!Picture.isEmpty())
+        Form.boardImage->update(Form.boardImage->WidgetRect(Picture));
+}
+
+void TBoardInput::Hover(int X, int Y, bool Shift) {
+    Mouse = QPoint(X, Y);
+    MouseShift = Shift;
+    const std::int32_t next = NextStonePoint();
+    if (next == ShownPoint)
+        return;
+    // Only the stone that goes and the one that comes are painted again.
+    // After Exit the boards are gone while events still come.
+    if (Form.Session.Board && ShownPoint >= 0 && ShownPoint < Form.Session.Board->PointCount)
+        Repaint(StoneBox(*Form.Session.Board, ShownPoint));
+    if (next >= 0)
+        Repaint(StoneBox(*Form.Session.Board, next));
+    ShownPoint = next;
+}
+
+double TBoardInput::PixelsPerStep() const {
+    if (!Form.Session.Board)
+        return 1;
+    if (dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr)
+        return std::max(Form.Session.Board->Scale * SolidStepPerScale, 2.0);
+    return std::max<double>(Form.Session.Board->Spacing, 2.0);
+}
+
+bool TBoardInput::StepBar(QScrollBar* Bar, int Steps) {
+    if (Steps == 0 || !Bar->isVisibleTo(&Form))
+        return false;
+    Bar->setValue(Bar->value() + Steps);
+    return true;
+}
+
+// The part of the board under the hand follows it: a bar step to the right moves a flat
+// board's cells one column to the right, and a step to the left turns a solid body's front
+// to the right; the vertical bar likewise.
+void TBoardInput::Drag(int DX, int DY) {
+    if (!Form.Session.Board)
+        return;
+    DragRest += QPointF(DX, DY);
+    const double step = PixelsPerStep();
+    const int across = static_cast<int>(DragRest.x() / step);
+    const int down = static_cast<int>(DragRest.y() / step);
+    DragRest -= QPointF(across * step, down * step);
+    const int sense = dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr ? -1 : 1;
+    Form.RedrawHeld = true;
+    Form.RedrawWanted = false;
+    StepBar(Form.HorizontalScroll, sense * across);
+    StepBar(Form.VerticalScroll, sense * down);
+    Form.RedrawHeld = false;
+    if (Form.RedrawWanted)
+        Form.Redraw();
+}
+
+void TBoardInput::Wheel(int Steps, bool Across) {
+    if (!Form.Session.Board)
+        return;
+    // One shown bar takes the wheel either way.
+    if (!Across && StepBar(Form.VerticalScroll, -Steps))
+        return;
+    StepBar(Form.HorizontalScroll, -Steps);
+}
+
+bool TBoardInput::Key(int K, Qt::KeyboardModifiers Modifiers) {
+    const bool control = Modifiers.testFlag(Qt::ControlModifier);
+    switch (K) {
+    case Qt::Key_Left:
+        if (control)
+            StepBar(Form.HorizontalScroll, -1);
+        else
+            Form.UndoButtonClick();
+        return true;
+    case Qt::Key_Right:
+        if (control)
+            StepBar(Form.HorizontalScroll, 1);
+        else
+            Form.RedoButtonClick();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!control)
+            return false;
+        StepBar(Form.VerticalScroll, K == Qt::Key_Up ? -1 : 1);
+        return true;
+    case Qt::Key_Home:
+        Form.FirstPositionClick();
+        return true;
+    case Qt::Key_End:
+        Form.LastPositionClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TBoardInput::RefusalText(TRefusal Reason) {
+    switch (Reason) {
+    case TRefusal::Repetition:
+        return QStringLiteral("Ko: play elsewhere first");
+    case TRefusal::Suicide:
+        return QStringLiteral("Suicide is not allowed");
+    case TRefusal::Occupied:
+        return QStringLiteral("Occupied");
+    default:
+        return {};
+    }
+}
+
+void TBoardInput::Release(int X, int Y, bool Shift) {
+    QString why;
+    QPoint at;
+    // A click the computer's side takes over tells its own hint.
+    if (BoardReady() && !Form.Opponent->ComputersTurn() && !Form.Opponent->Counting() &&
+        Form.Session.Board->Position().ToMove != TStone::Empty && Form.Session.Board->PointCount > 0) {
+        const std::int32_t p = Form.Session.Board->NearestPoint(*Form.boardImage, X, Y);
+        why = RefusalText(Form.Session.Board->Refusal(p, !Shift));
+        const TBoardPoint& point = Form.Session.Board->Points[static_cast<std::size_t>(p)];
+        at = QPoint(point.ScreenX, point.ScreenY);
+    }
+    Form.boardImageMouseUp(X, Y, Shift);
+    if (!why.isEmpty())
+        ShowHint(why, at);
+}
+
+void TBoardInput::ShowHint(const QString& Text, QPoint At) {
+    HideHint();
+    const TBoardImage& image = *Form.boardImage;
+    Overlay.HintPixels = static_cast<int>(std::lround(14 * image.PixelRatio()));
+    Overlay.Hint = Text;
+    Overlay.HintArea =
+        HintBox(Text, At, QRect(0, 0, image.Width(), image.Height()), Overlay.HintPixels);
+    Repaint(Overlay.HintArea);
+    HintTimer.start(HintMilliseconds);
+}
+
+void TBoardInput::HideHint() {
+    HintTimer.stop();
+    if (Overlay.Hint.isEmpty())
+        return;
+    Overlay.Hint.clear();
+    Repaint(Overlay.HintArea);
+}

@@ -1,0 +1,185 @@
+#include "window/UMenu.h"
+
+#include "records/USGF.h"
+#include "window/UBoardInput.h"
+#include "window/UExport.h"
+#include "window/UGlobal.h"
+#include "window/UMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+
+namespace {
+QAction* Toggle(QMenu* Menu, const QString& Caption, bool Ticked) {
+    QAction* action = Menu->addAction(Caption);
+    action->setCheckable(true);
+    action->setChecked(Ticked);
+    return action;
+}
+
+// The platform's keys for a standard action, and the common ones where it has none.
+void SetKeys(QAction* Action, QKeySequence::StandardKey Standard,
+             std::initializer_list<QKeySequence> Usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(Standard);
+    for (const QKeySequence& key : Usual)
+        if (!keys.contains(key))
+            keys << key;
+    Action->setShortcuts(keys);
+}
+
+// Ctrl+1 to Ctrl+9, then Ctrl+0, for the geometry items in their order.
+QKeySequence KindKey(int Kind) {
+    return QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + (Kind + 1) % 10));
+}
+} // namespace
+
+TMainMenu::TMainMenu(TMainForm& Form) : Form(Form) {
+    Bar = new QMenuBar(&Form);
+    Bar->setNativeMenuBar(false); // always inside the window, above the form
+    Build();
+    Connect();
+    Update();
+}
+
+void TMainMenu::Build() {
+    QMenu* file = Bar->addMenu(QStringLiteral("&File"));
+    OpenAction = file->addAction(QStringLiteral("&Open..."));
+    SetKeys(OpenAction, QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    SaveAction = file->addAction(QStringLiteral("&Save"));
+    SetKeys(SaveAction, QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    SaveAsAction = file->addAction(QStringLiteral("Save &As..."));
+    SetKeys(SaveAsAction, QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    file->addSeparator();
+    ExportAction = file->addAction(QStringLiteral("&Export picture..."));
+    ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    file->addSeparator();
+    QuitAction = file->addAction(QStringLiteral("&Quit"));
+    SetKeys(QuitAction, QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+
+    QMenu* edit = Bar->addMenu(QStringLiteral("&Edit"));
+    UndoAction = edit->addAction(QStringLiteral("&Undo"));
+    SetKeys(UndoAction, QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    RedoAction = edit->addAction(QStringLiteral("&Redo"));
+    SetKeys(RedoAction, QKeySequence::Redo,
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+
+    QMenu* view = Bar->addMenu(QStringLiteral("&View"));
+    BitmapsAction = Toggle(view, QStringLiteral("&Bitmaps"), Form.BitmapCheck->isChecked());
+    NumbersAction = Toggle(view, QStringLiteral("&Numbers"), Form.NumberCheck->isChecked());
+    OneColourAction = Toggle(view, QStringLiteral("One &Colour"), Form.MonoCheck->isChecked());
+    view->addSeparator();
+    const TMarks& marks = Form.Input->Overlay.Marks;
+    LastMoveAction = Toggle(view, QStringLiteral("&Last move"), marks.LastMove);
+    NextStoneAction = Toggle(view, QStringLiteral("Ne&xt stone"), marks.NextStone);
+    CoordinatesAction = Toggle(view, QStringLiteral("Coor&dinates"), marks.Coordinates);
+
+    QMenu* game = Bar->addMenu(QStringLiteral("&Game"));
+    auto* kinds = new QActionGroup(game);
+    for (int k = 0; k < KindCount; ++k) {
+        QAction* action = Toggle(game, Form.KindGroup->Item(k)->text(), false);
+        action->setShortcut(KindKey(k));
+        kinds->addAction(action);
+        KindActions[static_cast<std::size_t>(k)] = action;
+    }
+}
+
+void TMainMenu::Connect() {
+    TMainForm& form = Form;
+    QObject::connect(OpenAction, &QAction::triggered, Bar, [this] { Open(); });
+    QObject::connect(SaveAction, &QAction::triggered, Bar, [this] { Save(); });
+    QObject::connect(SaveAsAction, &QAction::triggered, Bar, [this] { SaveAs(); });
+    QObject::connect(ExportAction, &QAction::triggered, Bar, [this] { ExportPicture(); });
+    QObject::connect(QuitAction, &QAction::triggered, Bar, [&form] { form.ExitButtonClick(); });
+    QObject::connect(UndoAction, &QAction::triggered, Bar, [&form] { form.UndoButtonClick(); });
+    QObject::connect(RedoAction, &QAction::triggered, Bar, [&form] { form.RedoButtonClick(); });
+
+    // The check boxes and their items tick each other; the boxes' handlers redraw.
+    for (auto [check, action] :
+         {std::pair{form.BitmapCheck, BitmapsAction}, std::pair{form.NumberCheck, NumbersAction},
+          std::pair{form.MonoCheck, OneColourAction}}) {
+        QObject::connect(action, &QAction::toggled, check, &QCheckBox::setChecked);
+        QObject::connect(check, &QCheckBox::toggled, action, &QAction::setChecked);
+    }
+    const auto mark = [&form](QAction* Action, bool TMarks::*Field) {
+        QObject::connect(Action, &QAction::toggled, Action, [&form, Field](bool On) {
+            form.Input->Overlay.Marks.*Field = On;
+            form.boardImage->update();
+        });
+    };
+    mark(LastMoveAction, &TMarks::LastMove);
+    mark(NextStoneAction, &TMarks::NextStone);
+    mark(CoordinatesAction, &TMarks::Coordinates);
+
+    for (int k = 0; k < KindCount; ++k) {
+        QAction* action = KindActions[static_cast<std::size_t>(k)];
+        QObject::connect(action, &QAction::triggered, Bar,
+                         [&form, k] { form.KindGroup->SetItemIndex(k); });
+        // After the group's own handler, which shows or hides the Save button.
+        QObject::connect(form.KindGroup->Item(k), &QRadioButton::toggled, Bar,
+                         [this](bool Checked) {
+                             if (Checked)
+                                 Update();
+                         });
+    }
+}
+
+void TMainMenu::Update() {
+    BitmapsAction->setEnabled(!Form.BitmapCheck->isHidden());
+    BitmapsAction->setChecked(Form.BitmapCheck->isChecked());
+    const int kind = Form.KindGroup->ItemIndex();
+    if (kind >= 0 && kind < KindCount)
+        KindActions[static_cast<std::size_t>(kind)]->setChecked(true);
+}
+
+void TMainMenu::SaveAs() {
+    Form.SaveButtonClick();
+}
+
+void TMainMenu::Save() {
+    const std::filesystem::path& file = Form.Session.Notes.FileName;
+    if (file.empty() || !Form.Session.Board) {
+        SaveAs();
+        return;
+    }
+    Form.SaveFile(QString::fromStdString(file.string()));
+}
+
+void TMainMenu::Open() {
+    Form.LoadButtonClick();
+}
+
+void TMainMenu::ExportPicture() {
+    if (!Form.Session.Board)
+        return;
+    TFileDialog dialog{QStringLiteral("Export picture as ..."), QStringLiteral("Board.png"),
+                       QStringLiteral("png"), PictureFolder,
+                       QStringLiteral("PNG pictures (*.png);;SVG drawings (*.svg)")};
+    if (dialog.InitialDirectory.isEmpty())
+        dialog.InitialDirectory = Form.SaveDialog.InitialDirectory;
+    const std::optional<QString> name = Form.TheDesktop().SaveFileName(&Form, dialog);
+    if (!name)
+        return;
+    PictureFolder = QFileInfo(*name).absolutePath();
+    const TMarks& marks = Form.Input->Overlay.Marks;
+    bool written = false;
+    if (IsSvgName(*name)) {
+        const QImage& picture = Form.boardImage->Picture();
+        written =
+            ExportSvg(*Form.Session.Board,
+                      {Form.MonoCheck->isChecked(), Form.BitmapCheck->isChecked(),
+                       Form.NumberCheck->isChecked(), marks, picture.width(), picture.height()},
+                      *name);
+        Form.Redraw(); // the drawing laid the board out on its own surface
+    } else {
+        written = ExportPng(Form.boardImage->Picture(), *Form.Session.Board, marks, *name);
+    }
+    if (!written)
+        Form.TheDesktop().ShowMessage(
+            &Form, QStringLiteral("The picture could not be written to ") + *name);
+}

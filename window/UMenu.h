@@ -1,0 +1,54 @@
+#pragma once
+// The menu bar above the form: File, Edit, View and Game, with the usual shortcuts. Each item
+// does what its button, check box or geometry choice does, through the form's handlers.
+
+#include "game/UGeometry.h"
+
+#include <QString>
+
+#include <array>
+
+class TMainForm;
+class QAction;
+class QMenuBar;
+
+class TMainMenu {
+public:
+    // Builds the bar as a child of the form and keeps it in step with the controls.
+    explicit TMainMenu(TMainForm& Form);
+
+    QMenuBar* Bar;
+    QAction* OpenAction;
+    QAction* SaveAction;
+    QAction* SaveAsAction;
+    QAction* ExportAction;
+    QAction* QuitAction;
+    QAction* UndoAction;
+    QAction* RedoAction;
+    QAction* BitmapsAction;
+    QAction* NumbersAction;
+    QAction* OneColourAction;
+    QAction* LastMoveAction;
+    QAction* NextStoneAction;
+    QAction* CoordinatesAction;
+    std::array<QAction*, KindCount> KindActions{};
+
+    // Where Export picture looks first.
+    QString PictureFolder;
+
+    // Enables what the controls offer now (Bitmaps when the pictures are there) and ticks
+    // what they show.
+    void Update();
+
+    // Save writes to the file the game was last saved to or loaded from, without asking;
+    // with none it is Save As.
+    void Save();
+    void SaveAs();
+    void Open();
+    void ExportPicture();
+
+private:
+    TMainForm& Form;
+    void Build();
+    void Connect();
+};
