@@ -5,6 +5,7 @@
 #include "window/UExport.h"
 #include "window/UGlobal.h"
 #include "window/UMain.h"
+#include "window/UOpponent.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -87,6 +88,20 @@ void TMainMenu::Build() {
         kinds->addAction(action);
         KindActions[static_cast<std::size_t>(k)] = action;
     }
+    game->addSeparator();
+    PassAction = game->addAction(QStringLiteral("&Pass"));
+    PassAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MoveNowAction = game->addAction(QStringLiteral("&Move now"));
+    MoveNowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QMenu* computer = game->addMenu(QStringLiteral("&Computer plays"));
+    auto* players = new QActionGroup(computer);
+    const QComboBox& choice = *Form.Opponent->OpponentChoice;
+    for (int k = 0; k < choice.count(); ++k) {
+        QAction* action = Toggle(computer, choice.itemText(k), k == choice.currentIndex());
+        players->addAction(action);
+        ComputerActions[static_cast<std::size_t>(k)] = action;
+    }
+    OwnershipAction = Toggle(view, QStringLiteral("&Ownership"), false);
 }
 
 void TMainMenu::Connect() {
@@ -98,6 +113,23 @@ void TMainMenu::Connect() {
     QObject::connect(QuitAction, &QAction::triggered, Bar, [&form] { form.ExitButtonClick(); });
     QObject::connect(UndoAction, &QAction::triggered, Bar, [&form] { form.UndoButtonClick(); });
     QObject::connect(RedoAction, &QAction::triggered, Bar, [&form] { form.RedoButtonClick(); });
+    TOpponent& computer = *form.Opponent;
+    QObject::connect(PassAction, &QAction::triggered, Bar, [&computer] { computer.PassButtonClick(); });
+    QObject::connect(MoveNowAction, &QAction::triggered, Bar,
+                     [&computer] { computer.MoveNowButtonClick(); });
+    for (std::size_t k = 0; k < ComputerActions.size(); ++k) {
+        QObject::connect(ComputerActions[k], &QAction::triggered, Bar, [&computer, k] {
+            computer.OpponentChoice->setCurrentIndex(static_cast<int>(k));
+        });
+    }
+    QObject::connect(computer.OpponentChoice, &QComboBox::currentIndexChanged, Bar, [this](int k) {
+        if (k >= 0 && k < static_cast<int>(ComputerActions.size()))
+            ComputerActions[static_cast<std::size_t>(k)]->setChecked(true);
+    });
+    QObject::connect(OwnershipAction, &QAction::toggled, computer.OwnershipCheck,
+                     &QCheckBox::setChecked);
+    QObject::connect(computer.OwnershipCheck, &QCheckBox::toggled, OwnershipAction,
+                     &QAction::setChecked);
 
     // The check boxes and their items tick each other; the boxes' handlers redraw.
     for (auto [check, action] :

@@ -32,6 +32,10 @@ public:
     QAction* NextStoneAction;
     QAction* CoordinatesAction;
     std::array<QAction*, KindCount> KindActions{};
+    QAction* PassAction;
+    QAction* MoveNowAction;
+    std::array<QAction*, 4> ComputerActions{}; // Nobody, Black, White, Both
+    QAction* OwnershipAction;
 
     // Where Export picture looks first.
     QString PictureFolder;

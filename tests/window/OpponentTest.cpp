@@ -2,6 +2,7 @@
 
 #include "flat/URect.h"
 #include "game/UGameEnd.h"
+#include "window/UMenu.h"
 #include "window/UOpponent.h"
 
 #include <chrono>
@@ -183,4 +184,36 @@ TEST_F(OpponentTest, TheWindowNeverWaitsForTheSearch) {
     Form->ExitButton->click();
     EXPECT_LT(Since(exit), 0.1);
     EXPECT_FALSE(Computer().Thinking());
+}
+
+TEST_F(OpponentTest, TheGameMenuChoosesTheComputerAndPasses) {
+    TMainMenu& menu = *Form->Menu;
+    menu.ComputerActions[static_cast<std::size_t>(TComputerPlays::Both)]->trigger();
+    EXPECT_EQ(Computer().Plays(), TComputerPlays::Both);
+    menu.ComputerActions[static_cast<std::size_t>(TComputerPlays::Nobody)]->trigger();
+    EXPECT_EQ(Computer().Plays(), TComputerPlays::Nobody);
+    Computer().OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::White));
+    EXPECT_TRUE(menu.ComputerActions[static_cast<std::size_t>(TComputerPlays::White)]->isChecked());
+    Computer().OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
+    menu.PassAction->trigger();
+    EXPECT_TRUE(Form->Session.Board->IsPass(1));
+}
+
+TEST_F(OpponentTest, OwnershipSquaresComeOverThePictureOnlyWhenAsked) {
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QTest::qWait(50); // the window settles at its size first
+    ClickPoint(40);
+    ClickPoint(200);
+    const auto shown = [this] {
+        return Form->boardImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage without = shown();
+    Computer().PlayoutBudget = 500;
+    Form->Menu->OwnershipAction->trigger();
+    EXPECT_TRUE(Computer().OwnershipCheck->isChecked());
+    ASSERT_TRUE(WaitForComputer());
+    EXPECT_NE(shown(), without);
+    Form->Menu->OwnershipAction->trigger();
+    EXPECT_EQ(shown(), without);
 }
