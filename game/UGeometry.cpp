@@ -56,6 +56,29 @@ bool ShowsField(TKind Kind, TField Field) {
     return false;
 }
 
+std::int32_t& FieldOf(TBoardSize& Size, TField Field) {
+    switch (Field) {
+    case FieldWidth:
+        return Size.Width;
+    case FieldHeight:
+        return Size.Height;
+    case FieldSize:
+        return Size.Size;
+    case FieldCut:
+        break;
+    }
+    return Size.Cut;
+}
+
+TBoardSize MergeSizes(TKind Kind, const TBoardSize& Shown, const TBoardSize& Rest) {
+    TBoardSize merged = Rest;
+    TBoardSize shown = Shown;
+    for (int f = 0; f < FieldCount; ++f)
+        if (ShowsField(Kind, static_cast<TField>(f)))
+            FieldOf(merged, static_cast<TField>(f)) = FieldOf(shown, static_cast<TField>(f));
+    return merged;
+}
+
 TFieldReading ReadFields(TKind Kind, const TFieldValues& Values) {
     TFieldReading reading;
     reading.Size = {Values[FieldWidth], Values[FieldHeight], Values[FieldSize], Values[FieldCut]};

@@ -77,6 +77,10 @@ struct TFieldReading {
 TFieldReading ReadFields(TKind Kind, const TFieldValues& Values);
 // Whether the kind shows the field.
 bool ShowsField(TKind Kind, TField Field);
+// The value of one field of a size.
+std::int32_t& FieldOf(TBoardSize& Size, TField Field);
+// The fields Kind shows from Shown, the others from Rest.
+TBoardSize MergeSizes(TKind Kind, const TBoardSize& Shown, const TBoardSize& Rest);
 
 // The value of a size field's text: its digits as a number, or 0 (outside every range) for
 // empty text, anything but ASCII digits, and numbers too large for 32 bits.

@@ -129,14 +129,7 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     if (named.NamesKind) {
         // The fields the file's kind does not show keep what they hold.
         loaded.Kind = named.Kind;
-        for (int f = 0; f < FieldCount; ++f)
-            if (ShowsField(named.Kind, static_cast<TField>(f))) {
-                std::int32_t TBoardSize::*field = f == FieldWidth    ? &TBoardSize::Width
-                                                  : f == FieldHeight ? &TBoardSize::Height
-                                                  : f == FieldSize   ? &TBoardSize::Size
-                                                                     : &TBoardSize::Cut;
-                loaded.Size.*field = named.Size.*field;
-            }
+        loaded.Size = MergeSizes(named.Kind, named.Size, Size);
     } else if (Kind >= RectangularKinds) {
         throw ESGFError("This game record does not name its board, so it is a game of the "
                         "rectangular boards: choose Normal, Cylinder, Torus, Möbius or Klein "
@@ -154,10 +147,52 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     ReadGame(*board, text);
     if (board->RedoLimit == 0)
         throw ESGFError("The game file holds no move and no setup stone; nothing was loaded.");
+    // A recovered game stands where it was left.
+    if (named.Position >= 0)
+        while (board->Current > named.Position && board->UndoStep()) {
+        }
     RetireBoard();
     Board = std::move(board);
     Notes.FileName = FileName;
     return loaded;
+}
+
+std::filesystem::path TSession::RecoveryFile() const {
+    return RecoveryFolder.empty() ? std::filesystem::path() : RecoveryFolder / "last-game.sgf";
+}
+
+void TSession::WriteRecovery() {
+    const std::filesystem::path file = RecoveryFile();
+    if (file.empty() || !Board)
+        return;
+    if (Board->Current == 0 && Board->RedoLimit == 0) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(RecoveryFolder, error);
+    WriteRecordFile(file, RecoveryText(*Board, ShortDate()));
+}
+
+bool TSession::RestoreRecovery(const TBoardSize& Size, std::string& Message) {
+    const std::filesystem::path file = RecoveryFile();
+    std::error_code error;
+    if (file.empty() || !std::filesystem::exists(file, error))
+        return false;
+    try {
+        // A Normal board's record names no shape: every other one does.
+        Load(file, KindNormal, Size);
+        Notes.FileName.clear(); // the game's own file is not this one
+        return true;
+    } catch (const ESGFError& problem) {
+        std::filesystem::path aside = file;
+        aside += ".damaged";
+        std::filesystem::rename(file, aside, error);
+        Message = "The last game could not be brought back (" + std::string(problem.what()) +
+                  "); its file was set aside as " + aside.filename().string() + ".";
+        return false;
+    }
 }
 
 void TSession::Release() {

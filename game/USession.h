@@ -96,6 +96,20 @@ public:
     };
     TLoaded Load(const std::filesystem::path& FileName, TKind Kind, const TBoardSize& Size);
 
+    // The recovery file: Board's game, written after every change so that no end of the
+    // program loses it. In RecoveryFolder (the user's data folder); none when it is empty.
+    std::filesystem::path RecoveryFolder;
+    std::filesystem::path RecoveryFile() const;
+    // Writes Board's game, with its current position, to the recovery file at once and
+    // completely (a file there is whole or absent), or removes the file when Board has no
+    // move. Throws ESGFError when it cannot.
+    void WriteRecovery();
+    // Brings back the game of the recovery file as Load does, standing at the position it
+    // stood at. Returns false when there is none. A file that cannot be restored is set aside
+    // beside it (RecoveryFile with ".damaged" added, never deleted) and Message says so.
+    // Size gives the fields the restored board does not use.
+    bool RestoreRecovery(const TBoardSize& Size, std::string& Message);
+
     // Exit: releases both boards with their histories.
     void Release();
 

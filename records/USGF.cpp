@@ -287,7 +287,9 @@ public:
 
 private:
     void Apply(const std::string& Name, const std::string& Value) override {
-        if (Name == ShapeProperty) {
+        if (Name == PositionProperty) {
+            Board.Position = SizeNumber(Value);
+        } else if (Name == ShapeProperty) {
             if (SeenShape && Value != Shape)
                 throw ESGFError("The game record names its board twice, differently: " +
                                 Quoted(Shape) + " and " + Quoted(Value) + ".");
@@ -544,6 +546,15 @@ std::string ShortDate() {
     }
     text << std::put_time(local, "%x");
     return text.str();
+}
+
+std::string RecoveryText(const TBoard& Board, std::string_view Date) {
+    std::string text = GameText(Board, Date);
+    // In the root node, after its opening "(" and ";" lines.
+    const std::size_t root = 2 * (1 + LineEnd.size());
+    text.insert(root, std::string(PositionProperty) + "[" + std::to_string(Board.Current) + "]" +
+                          std::string(LineEnd));
+    return text;
 }
 
 std::string GameText(const TBoard& Board, std::string_view Date) {

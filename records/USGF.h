@@ -19,6 +19,8 @@ public:
 
 // Our root property: the shape's name and its sizes, "VSHAPE[torus:19:13]".
 constexpr std::string_view ShapeProperty = "VSHAPE";
+// Our root property of the recovery file: the position the game stood at, "VPOSITION[12]".
+constexpr std::string_view PositionProperty = "VPOSITION";
 
 // Today's date in the user's short date format; the classic format when the user's locale
 // cannot be had.
@@ -28,6 +30,8 @@ std::string ShortDate();
 // order, with Date in the "Saved from" comment; a setup step of several stones as one node of
 // AddBlack and AddWhite. Throws ESGFError for a board of none of the ten kinds.
 std::string GameText(const TBoard& Board, std::string_view Date);
+// The same with the current position named as well (PositionProperty), for the recovery file.
+std::string RecoveryText(const TBoard& Board, std::string_view Date);
 
 // Writes every stone placed in positions 1 to RedoLimit. Throws ESGFError for a board of none
 // of the ten kinds or when the file cannot be written; an existing file is then left as it was.
@@ -54,6 +58,8 @@ struct TRecordBoard {
     TKind Kind = KindNormal;
     bool NamesSize = false;
     TBoardSize Size;
+    // The position the game stood at, from a recovery file; -1 for none (the last one).
+    std::int32_t Position = -1;
 };
 // Throws ESGFError when the shape property names an unknown shape, is not "name:sizes" with
 // the sizes its kind shows, gives sizes the kind does not admit (ValidSize) or stands twice

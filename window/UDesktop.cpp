@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSettings>
 
 namespace {
@@ -64,6 +65,11 @@ std::vector<std::filesystem::path> TQtDesktop::PictureFolders() const {
 
 void TQtDesktop::Terminate() {
     QCoreApplication::quit();
+}
+
+std::filesystem::path TQtDesktop::DataFolder() const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? std::filesystem::path() : std::filesystem::path(folder.toStdString());
 }
 
 std::unique_ptr<QSettings> TQtDesktop::Settings() const {

@@ -43,6 +43,9 @@ public:
     virtual void Terminate() = 0;
     // Where the window keeps what it remembers between runs; none: it remembers nothing.
     virtual std::unique_ptr<QSettings> Settings() const { return nullptr; }
+    // The user's data folder, where the game in progress is kept for the next start; none
+    // (empty) unless the desktop has one.
+    virtual std::filesystem::path DataFolder() const { return {}; }
 };
 
 // The real desktop, through Qt.
@@ -59,4 +62,5 @@ public:
     void Terminate() override;
     // The user's own settings of the program.
     std::unique_ptr<QSettings> Settings() const override;
+    std::filesystem::path DataFolder() const override;
 };

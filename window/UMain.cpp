@@ -71,6 +71,10 @@ std::int32_t FieldValue(const QString& text) {
 
 TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
     MainForm = this;
+    Session.RecoveryFolder = Desktop.DataFolder();
+    RecoveryTimer.setSingleShot(true);
+    RecoveryTimer.setInterval(0);
+    connect(&RecoveryTimer, &QTimer::timeout, this, [this] { WriteRecovery(); });
     SaveDialog = {QStringLiteral("Save board image as ..."), QStringLiteral("SavedGame.sgf"),
                   QStringLiteral("sgf"), QStringLiteral("."), QString()};
     LoadDialog = {QStringLiteral("Load game from ..."), QStringLiteral("SavedGame.sgf"),
@@ -318,6 +322,10 @@ void TMainForm::loadBitmaps() {
 
 void TMainForm::ExitButtonClick() {
     Opponent->Stop();
+    if (RecoveryTimer.isActive()) { // the last change is kept before the boards go
+        RecoveryTimer.stop();
+        WriteRecovery();
+    }
     Session.Release();
     for (auto& picture : Bitmaps)
         picture.reset();
@@ -620,6 +628,42 @@ void TMainForm::VerticalScrollChange() {
         return;
     Session.VerticalScrollChange(VerticalScroll->value());
     Redraw();
+}
+
+void TMainForm::KeepGame() {
+    if (!Session.RecoveryFolder.empty())
+        RecoveryTimer.start();
+}
+
+void TMainForm::WriteRecovery() {
+    try {
+        Session.WriteRecovery();
+    } catch (const ESGFError& error) {
+        if (!std::exchange(ToldRecoveryFailed, true))
+            Desktop.ShowMessage(this, QStringLiteral("The game in progress cannot be kept for "
+                                                     "the next start: ") +
+                                          QString::fromUtf8(error.what()));
+    }
+}
+
+void TMainForm::RestoreLastGame() {
+    std::string message;
+    const TKind selected = SelectedKind();
+    if (!Session.RestoreRecovery(ReadFields(selected, FieldValues()).Size, message)) {
+        if (!message.empty())
+            Desktop.ShowMessage(this, QString::fromStdString(message));
+        return;
+    }
+    TKind kind = selected;
+    TBoardSize size;
+    KindOfBoard(*Session.Board, kind, size);
+    // The fields the restored board does not use keep what they hold.
+    size = MergeSizes(kind, size, ReadFields(selected, FieldValues()).Size);
+    ShowBoardSetup(kind, size);
+    Opponent->GameChanged(false);
+    Redraw();
+    SelectPlayerOfPosition();
+    writeScores();
 }
 
 void TMainForm::AfterGameStep() {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -126,6 +127,11 @@ public:
     // After a step of the game that the form did not take itself (a move of the computer,
     // a pass, a count): redraw, the player choice and the scores.
     void AfterGameStep();
+    // After a change of the game: the recovery file is written once the event is done, so
+    // that the change costs the click nothing; several changes make one write.
+    void KeepGame();
+    // Brings back the game in progress at the last end of the program, if there is one.
+    void RestoreLastGame();
     // While held, Redraw only notes that it is wanted: a drag moves both bars, one picture.
     bool RedrawHeld = false;
     bool RedrawWanted = false;
@@ -151,6 +157,9 @@ protected:
 
 private:
     TDesktop& Desktop;
+    QTimer RecoveryTimer;
+    bool ToldRecoveryFailed = false;
+    void WriteRecovery();
 
     void CreateControls();
     void SetTabOrder();

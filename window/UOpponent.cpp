@@ -127,6 +127,7 @@ void TOpponent::Think(TPurpose Why, double Seconds) {
 
 void TOpponent::GameChanged(bool Played) {
     Stop();
+    Form.KeepGame();
     ++GamePosition;
     Ownership.clear();
     if (Marking) {
@@ -254,6 +255,7 @@ void TOpponent::CountButtonClick() {
     Marking = false;
     CountButton->hide();
     Form.AfterGameStep();
+    Form.KeepGame();
     ++GamePosition;
     ResultLabel->setText(QString::fromStdString(ResultText(session.Scores().Difference, Komi)));
     ShowGameState();

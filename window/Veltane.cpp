@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
 
     TQtDesktop desktop;
     TMainForm form(desktop);
+    if (!parser.isSet(fresh))
+        form.RestoreLastGame();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         form.LoadFile(files.front());

@@ -281,3 +281,81 @@ TEST_F(SessionTest, LoadBuildsTheBoardSizeTheFileGives) {
     EXPECT_EQ(previous->Rows, 13);
 }
 } // namespace
+
+namespace {
+// A folder of its own for each recovery test.
+struct TRecoveryFolder {
+    fs::path Path = fs::temp_directory_path() / ("veltane-recovery-" + std::to_string(::getpid()));
+    TRecoveryFolder() { fs::create_directories(Path); }
+    ~TRecoveryFolder() { fs::remove_all(Path); }
+};
+} // namespace
+
+TEST_F(SessionTest, TheLastGameOfEveryShapeComesBackWhereItStood) {
+    struct Case {
+        TKind Kind;
+        TBoardSize Size;
+    };
+    const Case cases[] = {{KindNormal, {9, 9, 6, 5}},   {KindTorus, {7, 5, 6, 5}},
+                          {KindOctagon, {9, 9, 6, 2}},  {KindEdgeCube, {9, 9, 40, 5}},
+                          {KindFaceCube, {9, 9, 3, 5}}, {KindSphere, {9, 9, 6, 5}}};
+    TRecoveryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GeometryOf(c.Kind).Name);
+        TSession played;
+        played.RecoveryFolder = folder.Path;
+        ASSERT_TRUE(played.MakeBoard(c.Kind, c.Size));
+        played.StartBoard(TStone::Black);
+        for (std::int32_t p : {0, 7, 13, 21})
+            ASSERT_TRUE(played.Board->PlayStone(p, true));
+        played.Board->AcceptStep();
+        ASSERT_TRUE(played.Pass());
+        played.Undo();
+        played.Undo();
+        played.WriteRecovery();
+
+        TSession next;
+        next.RecoveryFolder = folder.Path;
+        std::string message;
+        ASSERT_TRUE(next.RestoreRecovery({19, 19, 6, 5}, message)) << message;
+        TKind kind{};
+        TBoardSize size;
+        ASSERT_TRUE(KindOfBoard(*next.Board, kind, size));
+        EXPECT_EQ(kind, c.Kind);
+        EXPECT_EQ(next.Board->Current, 3);
+        EXPECT_EQ(next.Board->RedoLimit, 5);
+        EXPECT_TRUE(next.Board->IsPass(5));
+        EXPECT_EQ(next.Board->Position().Colours, played.Board->Position().Colours);
+        EXPECT_TRUE(next.Notes.FileName.empty()); // Save asks where, as for a new game
+    }
+}
+
+TEST_F(SessionTest, ABoardWithoutAMoveLeavesNoRecoveryAndADamagedOneIsSetAside) {
+    TRecoveryFolder folder;
+    Session.RecoveryFolder = folder.Path;
+    Make(KindNormal, {9, 9, 6, 5});
+    ASSERT_TRUE(PlayAt(3));
+    Session.WriteRecovery();
+    ASSERT_TRUE(fs::exists(Session.RecoveryFile()));
+    Session.Undo();
+    Session.WriteRecovery(); // the redo line still holds the move
+    EXPECT_TRUE(fs::exists(Session.RecoveryFile()));
+    Make(KindNormal, {5, 5, 6, 5});
+    Session.WriteRecovery();
+    EXPECT_FALSE(fs::exists(Session.RecoveryFile()));
+
+    std::ofstream(Session.RecoveryFile(), std::ios::binary) << "(;VSHAPE[pyramid:3];B[aa])";
+    TSession next;
+    next.RecoveryFolder = folder.Path;
+    std::string message;
+    EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message));
+    EXPECT_NE(message.find("set aside"), std::string::npos) << message;
+    EXPECT_FALSE(next.Board);
+    EXPECT_FALSE(fs::exists(next.RecoveryFile()));
+    fs::path aside = next.RecoveryFile();
+    aside += ".damaged";
+    EXPECT_TRUE(fs::exists(aside));
+    message.clear();
+    EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message)); // nothing left to restore
+    EXPECT_TRUE(message.empty());
+}

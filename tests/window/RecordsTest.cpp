@@ -180,3 +180,36 @@ TEST_F(RecordsTest, SaveOverTheFileTheGameCameFromAsksNothing) {
     EXPECT_TRUE(Desktop.Questions.isEmpty());
     EXPECT_NE(Contents(File("loaded.sgf")).find("White[ee]"), std::string::npos);
 }
+
+TEST_F(RecordsTest, AGameCutOffAnyHowComesBackAtTheNextStart) {
+    Desktop.Data = std::filesystem::path(Folder.filePath("data").toStdString());
+    Form = std::make_unique<TMainForm>(Desktop);
+    ChooseKind(KindEdgeCube);
+    for (int p : {0, 5, 9})
+        ClickPoint(p);
+    Form->UndoButton->click();
+    QTest::qWait(20); // the write waits for the event to end
+    // The program ends without Exit, as when it is killed: the form is gone, nothing saved.
+    const std::vector<TStone> stones(Form->Session.Board->Position().Colours.begin(),
+                                     Form->Session.Board->Position().Colours.end());
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Desktop);
+    Form->RestoreLastGame();
+    EXPECT_TRUE(Desktop.Messages.isEmpty()) << Desktop.Messages.join(" ").toStdString();
+    EXPECT_EQ(Form->KindGroup->ItemIndex(), KindEdgeCube);
+    EXPECT_EQ(Form->SizeEdit->text(), "6");
+    ASSERT_EQ(Form->Session.Board->Current, 2);
+    EXPECT_EQ(Form->Session.Board->RedoLimit, 3);
+    EXPECT_EQ(std::vector<TStone>(Form->Session.Board->Position().Colours.begin(),
+                                  Form->Session.Board->Position().Colours.end()),
+              stones);
+    EXPECT_EQ(Form->windowTitle(),
+              QStringLiteral("Veltane: ") + QString::fromUtf8(Form->Session.Board->Description));
+    // Undo at its first position reaches nothing: the empty start board was let go.
+    Form->Session.First();
+    Form->UndoButton->click();
+    TKind kind{};
+    TBoardSize size;
+    ASSERT_TRUE(KindOfBoard(*Form->Session.Board, kind, size));
+    EXPECT_EQ(kind, KindEdgeCube);
+}

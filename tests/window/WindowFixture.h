@@ -48,6 +48,8 @@ public:
     int DesktopHeight() const override { return Desktop; }
     std::vector<std::filesystem::path> PictureFolders() const override { return Folders; }
     void Terminate() override { ++Terminations; }
+    std::filesystem::path Data; // none unless a test keeps games
+    std::filesystem::path DataFolder() const override { return Data; }
     std::unique_ptr<QSettings> Settings() const override {
         if (SettingsFile.isEmpty())
             return nullptr;
