@@ -2,6 +2,22 @@
 
 #include "engine/UBoard.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+// The search yields to the window: a click must not wait for a core. The search's own
+// threads, made from this one, take the same standing.
+void YieldToTheWindow() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+} // namespace
+
 TThinker::~TThinker() {
     Stop();
 }
@@ -21,6 +37,7 @@ void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Ko
     }
     Running = true;
     Worker = std::thread([this, Limits, Position] {
+        YieldToTheWindow();
         TSearchResult result = Player->Search(Limits, &StopFlag, [this](const TSearchProgress& P) {
             const std::lock_guard<std::mutex> guard(Lock);
             Latest = P;

@@ -7,6 +7,7 @@
 #include "window/UGlobal.h"
 #include "window/UMain.h"
 #include "window/UOverlay.h"
+#include "player/UThinker.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,7 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +40,39 @@ public:
                 "window"};
     }
     void Terminate() override {}
+    std::filesystem::path Data; // the recovery file's folder; none when empty
+    std::filesystem::path DataFolder() const override { return Data; }
+};
+
+using TClock = std::chrono::steady_clock;
+
+// Milliseconds of each timed step, for the median and the 99th percentile.
+void ReportSteps(benchmark::State& State, std::vector<double>& Steps) {
+    if (Steps.empty())
+        return;
+    std::sort(Steps.begin(), Steps.end());
+    State.counters["p50_ms"] = Steps[Steps.size() / 2];
+    State.counters["p99_ms"] = Steps[std::min(Steps.size() - 1, Steps.size() * 99 / 100)];
+}
+
+// Plays the empty points in turn, as a player's clicks do; the game changes every time.
+class TPlayedPoints {
+public:
+    explicit TPlayedPoints(const TBoard& Board) : Board(Board) {}
+    // The next empty point.
+    std::int32_t Next() {
+        const TPosition& position = Board.Position();
+        while (position.Colours[static_cast<std::size_t>(At % Board.PointCount)] != TStone::Empty)
+            At += 7;
+        const std::int32_t p = At % Board.PointCount;
+        At += 7;
+        return p;
+    }
+    const TBoardPoint& NextPoint() { return Board.Points[static_cast<std::size_t>(Next())]; }
+
+private:
+    const TBoard& Board;
+    std::int32_t At = 0;
 };
 
 QApplication& Application() {
@@ -100,6 +139,82 @@ void ClickOnLargestBoard(benchmark::State& State) {
         form->boardImageMouseUp(target.ScreenX, target.ScreenY, false);
         benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
     }
+    form.reset();
+}
+
+// A click that plays, with the recovery file kept (range 1) or not (0): the write waits for
+// the event loop, outside the click; it runs between the timed clicks.
+void ClickThatKeepsTheGame(benchmark::State& State) {
+    TQuietDesktop desktop;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("veltane-bench-" + std::to_string(::getpid()));
+    if (State.range(1) != 0)
+        desktop.Data = folder;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    State.SetLabel(MainForm->Session.Board->Description +
+                   (State.range(1) != 0 ? ", recovery file on" : ", recovery file off"));
+    TPlayedPoints points(*MainForm->Session.Board);
+    std::vector<double> steps;
+    for (auto _ : State) {
+        const TBoardPoint target = points.NextPoint();
+        const auto start = TClock::now();
+        form->boardImageMouseUp(target.ScreenX, target.ScreenY, true);
+        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+        State.PauseTiming();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    ReportSteps(State, steps);
+    form.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The deferred write itself, on a game of 300 moves.
+void RecoveryWrite(benchmark::State& State) {
+    TQuietDesktop desktop;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("veltane-bench-" + std::to_string(::getpid()));
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    TSession& session = form->Session;
+    session.RecoveryFolder = folder;
+    State.SetLabel(session.Board->Description);
+    TPlayedPoints points(*session.Board);
+    for (int k = 0; k < 300; ++k)
+        session.Board->PlayStone(points.Next(), true);
+    session.Board->AcceptStep();
+    for (auto _ : State)
+        session.WriteRecovery();
+    form.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// A whole click while a search of the computer's runs on every core but one, as when it
+// thinks about its move.
+void ClickWhileTheComputerThinks(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    State.SetLabel(MainForm->Session.Board->Description);
+    TThinker thinker;
+    TSearchLimits limits;
+    limits.Threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
+    limits.Seconds = 3600;
+    thinker.Start(*MainForm->Session.Board, limits, 6.5, 1);
+    TPlayedPoints points(*MainForm->Session.Board);
+    std::vector<double> steps;
+    for (auto _ : State) {
+        const TBoardPoint target = points.NextPoint();
+        const auto start = TClock::now();
+        form->boardImageMouseUp(target.ScreenX, target.ScreenY, true);
+        benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
+        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+    }
+    const auto stop = TClock::now();
+    thinker.Stop();
+    State.counters["stop_ms"] =
+        std::chrono::duration<double, std::milli>(TClock::now() - stop).count();
+    ReportSteps(State, steps);
     form.reset();
 }
 
@@ -195,4 +310,14 @@ BENCHMARK(DragStepOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark:
 BENCHMARK(HoverOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickOnLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStepOnLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickThatKeepsTheGame)
+    ->ArgsProduct({{KindNormal, KindEdgeCube}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoveryWrite)->Arg(KindNormal)->Arg(KindEdgeCube)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickWhileTheComputerThinks)
+    ->Arg(KindNormal)
+    ->Arg(KindEdgeCube)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
