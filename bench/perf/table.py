@@ -121,6 +121,33 @@ def whole_actions(figures):
     table(["board"] + [title for _, title in ACTIONS], rows)
 
 
+def clicks_with_computer(folder):
+    """A click while the computer thinks, and a click with the recovery file kept."""
+    path = folder / "bench_window.json"
+    p50, p99 = counters(path, "p50_ms"), counters(path, "p99_ms")
+    if not p50:
+        return
+    boards = {0: "Normal 100 x 100", 8: "Edge Cube 40"}
+    rows = []
+    for index, board in boards.items():
+        thinking = f"ClickWhileTheComputerThinks/{index}/iterations:200"
+        off = f"ClickThatKeepsTheGame/{index}/0/iterations:300"
+        on = f"ClickThatKeepsTheGame/{index}/1/iterations:300"
+        cells = [board]
+        for name, goal in ((thinking, (8, 16)), (off, None), (on, None)):
+            if name not in p50:
+                cells.append("-")
+                continue
+            text = f"{p50[name]:.2f} / {p99[name]:.2f}"
+            if goal and (p50[name] > goal[0] or p99[name] > goal[1]):
+                text += " **missed**"
+            cells.append(text)
+        rows.append(cells)
+    print("### 3c. A click that plays, median / 99th percentile in ms (goal while the computer "
+          "thinks: 8 / 16)\n")
+    table(["board", "while the computer thinks", "recovery file off", "recovery file on"], rows)
+
+
 def hand_actions(figures):
     title = "### 3b. By hand: one drag step with its full redraw and paint, and a hover"
     print(f"{title} (goals {DRAG_MS[1]:.0f} ms at ratio 1, 1472 x 1200, {DRAG_MS[2]:.0f} ms "
@@ -243,6 +270,7 @@ def main():
     hand_actions(medians(folder / "bench_window.json"))
     memory(folder)
     growth(perf)
+    clicks_with_computer(folder)
     player(folder)
     records(folder)
     others(folder)
