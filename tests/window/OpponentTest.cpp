@@ -218,3 +218,31 @@ TEST_F(OpponentTest, OwnershipSquaresComeOverThePictureOnlyWhenAsked) {
     Form->Menu->OwnershipAction->trigger();
     EXPECT_EQ(shown(), without);
 }
+
+TEST_F(OpponentTest, AComputerThatStaysFarBehindResignsAndTheGameStays) {
+    TypeOver(Form->WidthEdit, "7");
+    // Black has walled off the whole board; White has nothing.
+    Set({"..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X."});
+    Computer().PlayoutBudget = 600;
+    Plays(TComputerPlays::White);
+    Form->Session.SetToMove(TStone::White);
+    Computer().MoveNowButton->click();
+    for (int turn = 0; turn < 6 && Computer().Plays() == TComputerPlays::White; ++turn) {
+        ASSERT_TRUE(WaitForComputer());
+        if (Computer().Plays() != TComputerPlays::White)
+            break;
+        // Black answers somewhere inside its own side.
+        TBoard& board = *Form->Session.Board;
+        for (int p = 0; p < board.PointCount; ++p)
+            if (board.Refusal(p, true) == TRefusal::None &&
+                board.Position().ToMove == TStone::Black) {
+                ClickPoint(p);
+                break;
+            }
+    }
+    EXPECT_EQ(Computer().Plays(), TComputerPlays::Nobody);
+    ASSERT_EQ(Desktop.Messages.size(), 1);
+    EXPECT_TRUE(Desktop.Messages[0].contains("resigns"));
+    EXPECT_EQ(Computer().ResultLabel->text(), "B+R");
+    EXPECT_GT(Form->Session.Board->Current, 1); // the game stays on the board
+}
