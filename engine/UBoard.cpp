@@ -342,30 +342,10 @@ bool TBoard::WouldCapture(std::int32_t P, TStone Colour) const {
 }
 
 bool TBoard::HasLiberty(std::int32_t P, std::int32_t Filled) const {
-    const TPosition& position = Position();
-    const TStone colour = position.Colours[static_cast<std::size_t>(P)];
-    const std::uint32_t visit = NextVisit();
-    std::int32_t found = 0;
-    Work[static_cast<std::size_t>(found++)] = P;
-    VisitMarks[static_cast<std::size_t>(P)] = visit;
-    for (std::int32_t next = 0; next < found; ++next) {
-        const TBoardPoint& point =
-            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
-        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-            const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
-            const auto at = static_cast<std::size_t>(n);
-            if (VisitMarks[at] == visit)
-                continue;
-            const TStone c = position.Colours[at];
-            if (c == TStone::Empty && n != Filled)
-                return true;
-            if (c == colour) {
-                VisitMarks[at] = visit;
-                Work[static_cast<std::size_t>(found++)] = n;
-            }
-        }
-    }
-    return false;
+    // Filled counts as the enemy's: no liberty, and not part of the group.
+    const TStone colour = Position().Colours[static_cast<std::size_t>(P)];
+    std::int32_t size = 0;
+    return GroupBreathes(P, colour, Filled, Opponent(colour), size);
 }
 
 std::uint32_t TBoard::NextVisit() const {

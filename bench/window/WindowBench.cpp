@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -142,6 +143,26 @@ void ClickOnLargestBoard(benchmark::State& State) {
     form.reset();
 }
 
+// Times one click that plays an empty point each iteration, as milliseconds.
+std::vector<double> TimePlayingClicks(benchmark::State& State, TMainForm& Form,
+                                      const std::function<void()>& Between) {
+    TPlayedPoints points(*Form.Session.Board);
+    std::vector<double> steps;
+    for (auto _ : State) {
+        const TBoardPoint target = points.NextPoint();
+        const auto start = TClock::now();
+        Form.boardImageMouseUp(target.ScreenX, target.ScreenY, true);
+        benchmark::DoNotOptimize(Form.boardImage->Picture().constBits());
+        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+        if (Between) {
+            State.PauseTiming();
+            Between();
+            State.ResumeTiming();
+        }
+    }
+    return steps;
+}
+
 // A click that plays, with the recovery file kept (range 1) or not (0): the write waits for
 // the event loop, outside the click; it runs between the timed clicks.
 void ClickThatKeepsTheGame(benchmark::State& State) {
@@ -153,17 +174,8 @@ void ClickThatKeepsTheGame(benchmark::State& State) {
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
     State.SetLabel(MainForm->Session.Board->Description +
                    (State.range(1) != 0 ? ", recovery file on" : ", recovery file off"));
-    TPlayedPoints points(*MainForm->Session.Board);
-    std::vector<double> steps;
-    for (auto _ : State) {
-        const TBoardPoint target = points.NextPoint();
-        const auto start = TClock::now();
-        form->boardImageMouseUp(target.ScreenX, target.ScreenY, true);
-        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
-        State.PauseTiming();
-        QCoreApplication::processEvents();
-        State.ResumeTiming();
-    }
+    std::vector<double> steps =
+        TimePlayingClicks(State, *form, [] { QCoreApplication::processEvents(); });
     ReportSteps(State, steps);
     form.reset();
     std::error_code ignored;
@@ -201,15 +213,7 @@ void ClickWhileTheComputerThinks(benchmark::State& State) {
     limits.Threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
     limits.Seconds = 3600;
     thinker.Start(*MainForm->Session.Board, limits, 6.5, 1);
-    TPlayedPoints points(*MainForm->Session.Board);
-    std::vector<double> steps;
-    for (auto _ : State) {
-        const TBoardPoint target = points.NextPoint();
-        const auto start = TClock::now();
-        form->boardImageMouseUp(target.ScreenX, target.ScreenY, true);
-        benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
-        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
-    }
+    std::vector<double> steps = TimePlayingClicks(State, *form, {});
     const auto stop = TClock::now();
     thinker.Stop();
     State.counters["stop_ms"] =
