@@ -397,7 +397,7 @@ private:
     // A node's setup stones are placed together when the node ends or a move follows them.
     void EndSetup() {
         if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0)
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
         SetupStones.clear();
     }
 
@@ -406,7 +406,7 @@ private:
             return;
         Board.Position().ToMove = Colour;
         if (Board.PlayStone(Point, true))
-            Board.RedoLimit = Board.Current;
+            Board.AcceptStep();
     }
 
     // A pass is a step of the game, as when it was played.
