@@ -193,7 +193,7 @@ void TOpponent::PlayMove(const TSearchResult& Result) {
         // A pass, or a move the rules refuse (never expected): the computer passes.
         session.Pass();
         Form.AfterGameStep();
-        AfterPass();
+        GameChanged(true);
     }
 }
 
@@ -201,10 +201,8 @@ void TOpponent::Resign() {
     const TStone loser = Form.Session.ToMove();
     const TStone winner = Opponent(loser);
     LowWinRates = 0;
-    {
-        const QSignalBlocker quiet(OpponentChoice);
-        OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
-    }
+    // As a choice of the player's (the menu follows); the result is shown after it.
+    OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
     ResultLabel->setText(QString::fromUtf8(winner == TStone::Black ? "B+R" : "W+R"));
     Form.TheDesktop().ShowMessage(
         &Form, QStringLiteral("The computer resigns as %1: %2 wins.")
@@ -218,11 +216,7 @@ void TOpponent::PassButtonClick() {
     if (!session.Pass())
         return;
     Form.AfterGameStep();
-    AfterPass();
-}
-
-void TOpponent::AfterPass() {
-    GameChanged(true);
+    GameChanged(true); // the count after a second pass, or the computer's turn
 }
 
 void TOpponent::MoveNowButtonClick() {

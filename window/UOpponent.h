@@ -91,8 +91,6 @@ private:
     void Resign();
     void BeginCount();
     void EndCount();
-    // After a pass of either side: the count, or the computer's turn.
-    void AfterPass();
     void ShowProgress(const TSearchProgress& Progress);
     void Hint(const QString& Text);
     void ShowGameState();
