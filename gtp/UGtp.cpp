@@ -480,17 +480,13 @@ TGtpEngine::TAnswer TGtpEngine::ShowBoard() const {
     } else {
         // Shapes without lattice letters: ten points to a line, led by the first one's number.
         for (std::int32_t p = 0; p < board.PointCount; ++p) {
-            if (p % 10 == 0) {
-                char label[16];
-                std::snprintf(label, sizeof label, "\n#%-5d", p);
-                text += label;
-            }
-            text += std::string(p % 10 == 0 ? "" : " ") +
-                    StoneLetter(position.Colours[static_cast<std::size_t>(p)]);
+            if (p % 10 == 0)
+                text += "\n#" + std::to_string(p) + ":";
+            text += std::string(" ") + StoneLetter(position.Colours[static_cast<std::size_t>(p)]);
         }
     }
-    text += "\ncaptured: black " + std::to_string(position.Captives[TStone::Black]) + ", white " +
-            std::to_string(position.Captives[TStone::White]);
+    text += "\nstones taken: black " + std::to_string(position.Captives[TStone::Black]) +
+            ", white " + std::to_string(position.Captives[TStone::White]);
     return {true, text};
 }
 

@@ -1,0 +1,48 @@
+// The conversation over streams: answers in order, nothing after quit, and no search that
+// outlives quit or the end of the input.
+
+#include "gtp/UGtpLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+TEST(GtpLoop, AnswersInOrderAndStopsAtQuit) {
+    TGtpSettings settings;
+    settings.Random = true;
+    TGtpEngine engine(settings);
+    std::istringstream in("1 name\n\n# nothing\nboardsize 3\n2 quit\nname\n");
+    std::ostringstream out;
+    RunGtp(engine, in, out);
+    EXPECT_EQ(out.str(), "=1 Veltane\n\n=\n\n=2\n\n");
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST(GtpLoop, EndOfInputEndsTheConversation) {
+    TGtpSettings settings;
+    settings.Random = true;
+    TGtpEngine engine(settings);
+    std::istringstream in("boardsize 2\nplay b A1\nshowboard");
+    std::ostringstream out;
+    RunGtp(engine, in, out);
+    EXPECT_EQ(out.str(), "=\n\n=\n\n=\n   A B\n 2 . .  2\n 1 X .  1\n   A B\n"
+                         "stones taken: black 0, white 0\n\n");
+    EXPECT_FALSE(engine.QuitRequested());
+}
+
+TEST(GtpLoop, QuitEndsASearchWithoutLimit) {
+    TGtpSettings settings;
+    settings.Threads = 2;
+    settings.Playouts = 0;
+    settings.Seconds = 0; // and no playout limit: only the quit can end it
+    settings.Playouts = 1'000'000'000'000;
+    TGtpEngine engine(settings);
+    std::istringstream in("boardsize 9\ngenmove b\nquit\n");
+    std::ostringstream out;
+    RunGtp(engine, in, out);
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, 5), "=\n\n= ");
+    EXPECT_EQ(text.substr(text.size() - 4), "\n=\n\n");
+    EXPECT_TRUE(engine.QuitRequested());
+}
