@@ -42,6 +42,8 @@ struct TLineQueue {
 } // namespace
 
 void RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out) {
+    // A tied stream would flush Out from this thread while the other one writes to it.
+    std::ostream* const tied = In.tie(nullptr);
     TLineQueue queue;
     std::thread answering([&] {
         std::string line;
@@ -64,4 +66,5 @@ void RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out) {
     Engine.Interrupt();
     queue.Close();
     answering.join();
+    In.tie(tied);
 }

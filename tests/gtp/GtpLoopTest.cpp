@@ -14,8 +14,11 @@ TEST(GtpLoop, AnswersInOrderAndStopsAtQuit) {
     TGtpEngine engine(settings);
     std::istringstream in("1 name\n\n# nothing\nboardsize 3\n2 quit\nname\n");
     std::ostringstream out;
+    // Tied as std::cin is to std::cout: reading must not flush the answers from this thread.
+    in.tie(&out);
     RunGtp(engine, in, out);
     EXPECT_EQ(out.str(), "=1 Veltane\n\n=\n\n=2\n\n");
+    EXPECT_EQ(in.tie(), &out);
     EXPECT_TRUE(engine.QuitRequested());
 }
 
