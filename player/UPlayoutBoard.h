@@ -70,7 +70,9 @@ public:
     // Whether every neighbour of P holds a stone of Side (a one-point eye or its likeness);
     // where P has a ring, at most one diagonal (none at a border) may be the enemy's.
     bool IsEyeOf(std::int32_t P, TStone Side) const;
-    // Black's area minus White's: stones plus empty points whose neighbours are all one colour.
+    // Who P counts for at the end: its stone, or the one colour of all its neighbours.
+    TStone Owner(std::int32_t P) const;
+    // Black's area minus White's: the sum over the points' owners.
     std::int32_t AreaDifference() const;
 
     // Cross-checks every incremental table against a full recount; for tests.

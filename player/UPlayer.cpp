@@ -1,0 +1,505 @@
+#include "player/UPlayer.h"
+
+#include "engine/UBoard.h"
+#include "player/UPatterns.h"
+#include "player/UPlayout.h"
+#include "player/UTree.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+// Prior statistics, in visits and half-point wins: an even start, then what the move does.
+constexpr std::int32_t EvenVisits = 10, EvenWins = 10;
+constexpr std::int32_t TacticVisits = 20, TacticWins = 40; // captures and escapes
+constexpr std::int32_t BadVisits = 20;                     // self-atari: all losses
+constexpr std::int32_t ShapeVisits = 10, ShapeWins = 20;
+constexpr std::int32_t PassVisits = 10, PassWins = 2;
+// Near the last move, by graph distance 1, 2, 3.
+constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
+
+// What every search thread reads, and the counters they share.
+struct TShared {
+    const TGraph& Graph;
+    const TPlayoutBoard& Root;
+    const TPlayerOptions& Options;
+    TTree Tree;
+    double Komi;
+    std::int64_t Budget;
+    double Seconds;
+    const std::atomic<bool>* Stop;
+    TClock::time_point Start;
+    std::int32_t ExpandAt;
+    std::atomic<std::int64_t> Started{0};
+    std::atomic<bool> Finished{false};
+
+    TShared(const TGraph& Graph, const TPlayoutBoard& Root, const TPlayerOptions& Options,
+            std::int64_t Room)
+        : Graph(Graph), Root(Root), Options(Options), Tree(Room) {}
+
+    double Elapsed() const { return std::chrono::duration<double>(TClock::now() - Start).count(); }
+};
+
+double Mean(std::int32_t Wins, std::int32_t Visits) {
+    return Visits > 0 ? 0.5 * Wins / Visits : 0.5;
+}
+
+// One search thread: its own board, policy, generator and tallies.
+class TWorker {
+public:
+    TWorker(TShared& Shared, std::uint64_t Seed)
+        : Shared(Shared), Board(Shared.Root),
+          Policy(Shared.Graph,
+                 {Shared.Options.CaptureEscape, Shared.Options.Patterns, Shared.Options.SelfAtari}),
+          Random(Seed) {
+        const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
+        FirstPlayer.resize(n);
+        BlackOwns.assign(n, 0);
+        WhiteOwns.assign(n, 0);
+        Distance.assign(n, 0);
+        DistanceMark.assign(n, 0);
+    }
+
+    // Expands Node for the position on Board; false when another thread does it or the pool
+    // is full.
+    bool Expand(TNode& Node, const TPlayoutBoard& Position);
+    // One descent, playout and update; false once the search is to end.
+    bool Step();
+    void Run(const std::function<void()>& Report);
+
+    // Written by its own thread only; read by the one that reports progress.
+    std::atomic<std::int64_t> Playouts{0};
+    std::vector<std::int32_t> BlackOwns, WhiteOwns;
+
+private:
+    TNode& Select(TNode& Node, TNode* Children);
+    void Priors(TNode& Child, const TPlayoutBoard& Position);
+    void MarkDistances(const TPlayoutBoard& Position);
+    void Update(std::int32_t Score);
+    bool Over();
+
+    TShared& Shared;
+    TPlayoutBoard Board;
+    TPlayoutPolicy Policy;
+    TRandom Random;
+    std::vector<TStone> FirstPlayer;
+    std::vector<TNode*> Path;
+    std::vector<std::int32_t> Moves;
+    std::vector<std::uint8_t> Distance;
+    std::vector<std::uint32_t> DistanceMark;
+    std::uint32_t Mark = 0;
+};
+
+void TWorker::MarkDistances(const TPlayoutBoard& Position) {
+    if (++Mark == 0) {
+        std::fill(DistanceMark.begin(), DistanceMark.end(), 0);
+        Mark = 1;
+    }
+    const std::int32_t last = Position.LastMove();
+    if (last == NoPoint)
+        return;
+    Moves.assign(1, last);
+    DistanceMark[static_cast<std::size_t>(last)] = Mark;
+    Distance[static_cast<std::size_t>(last)] = 0;
+    for (std::size_t next = 0; next < Moves.size(); ++next) {
+        const auto p = static_cast<std::size_t>(Moves[next]);
+        if (Distance[p] >= 3)
+            continue;
+        for (std::int32_t k = 0; k < Shared.Graph.NeighbourCount[p]; ++k) {
+            const auto m =
+                static_cast<std::size_t>(Shared.Graph.Neighbours[p][static_cast<std::size_t>(k)]);
+            if (DistanceMark[m] == Mark)
+                continue;
+            DistanceMark[m] = Mark;
+            Distance[m] = static_cast<std::uint8_t>(Distance[p] + 1);
+            Moves.push_back(static_cast<std::int32_t>(m));
+        }
+    }
+}
+
+void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
+    std::int32_t visits = EvenVisits, wins = EvenWins;
+    const std::int32_t p = Child.Move;
+    if (p == NoPoint) {
+        visits = PassVisits;
+        wins = PassWins;
+    } else if (Shared.Options.Priors) {
+        const TStone mover = Position.ToMove();
+        bool capture = false, escape = false;
+        const auto& links = Shared.Graph.Neighbours[static_cast<std::size_t>(p)];
+        for (std::int32_t k = 0; k < Shared.Graph.NeighbourCount[static_cast<std::size_t>(p)];
+             ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            const TStone c = Position.Colour(m);
+            if (c == Opponent(mover) && Position.InAtari(m))
+                capture = true;
+            else if (c == mover && Position.InAtari(m))
+                escape = true;
+        }
+        std::int32_t size = 0;
+        const std::int32_t liberties = Position.LibertiesAfter(p, 2, size);
+        if (capture || (escape && liberties >= 2)) {
+            visits += TacticVisits;
+            wins += TacticWins;
+        }
+        if (liberties < 2 && !capture)
+            visits += BadVisits;
+        if (DistanceMark[static_cast<std::size_t>(p)] == Mark) {
+            const std::int32_t near = NearVisits[Distance[static_cast<std::size_t>(p)]];
+            visits += near;
+            wins += 2 * near;
+        }
+        if (Shared.Graph.HasRing(p) && GoodShape(Position, p)) {
+            visits += ShapeVisits;
+            wins += ShapeWins;
+        }
+    }
+    Child.Visits = visits;
+    Child.Wins = wins;
+    Child.PriorVisits = static_cast<std::int16_t>(visits);
+}
+
+bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
+    std::uint8_t expected = 0;
+    if (!std::atomic_ref<std::uint8_t>(Node.Expanding).compare_exchange_strong(expected, 1))
+        return false;
+    std::vector<std::int32_t> moves;
+    const std::int32_t n = Shared.Graph.PointCount;
+    for (std::int32_t p = 0; p < n; ++p)
+        if (Position.IsLegal(p) && !Position.IsEyeOf(p, Position.ToMove()))
+            moves.push_back(p);
+    moves.push_back(NoPoint);
+    const auto count = static_cast<std::int32_t>(moves.size());
+    const std::int32_t first = Shared.Tree.Allocate(count);
+    if (first < 0)
+        return false;
+    MarkDistances(Position);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TNode& child = Shared.Tree.At(first + i);
+        child.Move = moves[static_cast<std::size_t>(i)];
+        Priors(child, Position);
+    }
+    Node.ChildCount = static_cast<std::int16_t>(count);
+    Shared.Tree.Publish(Node, first);
+    return true;
+}
+
+TNode& TWorker::Select(TNode& Node, TNode* Children) {
+    const TPlayerOptions& options = Shared.Options;
+    const double logParent = std::log(std::max(1, Load(Node.Visits)));
+    TNode* best = Children;
+    double bestValue = -1e300;
+    for (std::int32_t i = 0; i < Node.ChildCount; ++i) {
+        TNode& c = Children[i];
+        const std::int32_t n = Load(c.Visits);
+        double value = Mean(Load(c.Wins), n);
+        if (options.Rave && c.Move != NoPoint) {
+            // Silver's schedule: AMAF counts most while the real visits are few.
+            const double amaf = Load(c.AmafVisits);
+            if (amaf > 0) {
+                const double beta = amaf / (n + amaf + 4.0 * options.RaveBias * n * amaf);
+                value = (1 - beta) * value + beta * (0.5 * Load(c.AmafWins) / amaf);
+            }
+        }
+        if (options.Exploration > 0)
+            value += options.Exploration * std::sqrt(logParent / std::max(1, n));
+        if (value > bestValue) {
+            bestValue = value;
+            best = &c;
+        }
+    }
+    return *best;
+}
+
+bool TWorker::Over() {
+    if (Shared.Finished.load(std::memory_order_relaxed))
+        return true;
+    bool over = (Shared.Stop != nullptr && Shared.Stop->load(std::memory_order_relaxed)) ||
+                (Shared.Budget > 0 &&
+                 Shared.Started.fetch_add(1, std::memory_order_relaxed) >= Shared.Budget) ||
+                (Shared.Seconds > 0 && Playouts.load(std::memory_order_relaxed) % 8 == 0 &&
+                 Shared.Elapsed() >= Shared.Seconds);
+    if (over)
+        Shared.Finished.store(true, std::memory_order_relaxed);
+    return over;
+}
+
+bool TWorker::Step() {
+    if (Over())
+        return false;
+    Board = Shared.Root;
+    std::fill(FirstPlayer.begin(), FirstPlayer.end(), TStone::Empty);
+    TNode* node = &Shared.Tree.Root();
+    Path.assign(1, node);
+    Add(node->Visits, 1);
+    for (;;) {
+        TNode* children = Shared.Tree.Children(*node);
+        if (children == nullptr) {
+            if (Load(node->Visits) - node->PriorVisits < Shared.ExpandAt || !Expand(*node, Board))
+                break;
+            children = Shared.Tree.Children(*node);
+        }
+        // The visit counts at once, as a loss until the result comes: a virtual loss.
+        node = &Select(*node, children);
+        Add(node->Visits, 1);
+        Path.push_back(node);
+        if (node->Move == NoPoint) {
+            Board.Pass();
+        } else {
+            FirstPlayer[static_cast<std::size_t>(node->Move)] = Board.ToMove();
+            Board.Play(node->Move);
+        }
+    }
+    Update(Policy.PlayOut(Board, Random, FirstPlayer));
+    Playouts.store(Playouts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return true;
+}
+
+void TWorker::Update(std::int32_t Score) {
+    const double margin = Score - Shared.Komi;
+    const std::int32_t blackWins = margin > 0 ? 2 : margin < 0 ? 0 : 1;
+    const auto winsOf = [&](TStone Side) {
+        return Side == TStone::Black ? blackWins : 2 - blackWins;
+    };
+    TStone toMove = Shared.Root.ToMove();
+    for (TNode* node : Path) {
+        if (node != Path.front()) {
+            Add(node->Wins, winsOf(toMove)); // the side that played the node's move
+            toMove = Opponent(toMove);
+        }
+        // Every child whose move the side to move here played first later in the game.
+        TNode* children = Shared.Tree.Children(*node);
+        if (children == nullptr || !Shared.Options.Rave)
+            continue;
+        const std::int32_t wins = winsOf(toMove);
+        for (std::int32_t i = 0; i < node->ChildCount; ++i) {
+            TNode& c = children[i];
+            if (c.Move == NoPoint || FirstPlayer[static_cast<std::size_t>(c.Move)] != toMove)
+                continue;
+            // Plain stores: a lost update among threads costs nothing worth a locked add.
+            Store(c.AmafVisits, Load(c.AmafVisits) + 1);
+            Store(c.AmafWins, Load(c.AmafWins) + wins);
+        }
+    }
+    for (std::int32_t p = 0; p < Shared.Graph.PointCount; ++p) {
+        const TStone owner = Board.Owner(p);
+        BlackOwns[static_cast<std::size_t>(p)] += owner == TStone::Black;
+        WhiteOwns[static_cast<std::size_t>(p)] += owner == TStone::White;
+    }
+}
+
+void TWorker::Run(const std::function<void()>& Report) {
+    double reported = 0;
+    while (Step())
+        if (Report && Playouts.load(std::memory_order_relaxed) % 16 == 0 &&
+            Shared.Elapsed() - reported >= 0.25) {
+            reported = Shared.Elapsed();
+            Report();
+        }
+}
+
+// The root child with the most real visits; nullptr without children.
+const TNode* BestChild(TTree& Tree) {
+    TNode& root = Tree.Root();
+    const TNode* children = Tree.Children(root);
+    if (children == nullptr)
+        return nullptr;
+    const TNode* best = nullptr;
+    std::int32_t most = -1;
+    for (std::int32_t i = 0; i < root.ChildCount; ++i) {
+        const TNode& c = children[i];
+        const std::int32_t real = Load(c.Visits) - c.PriorVisits;
+        if (real > most) {
+            most = real;
+            best = &c;
+        }
+    }
+    return best;
+}
+} // namespace
+
+TPlayer::TPlayer(const TBoard& Board)
+    : Points(std::make_unique<TGraph>(Board)),
+      Stones(static_cast<std::size_t>(Board.PointCount), TStone::Empty) {}
+
+TPlayer::~TPlayer() = default;
+
+void TPlayer::SetPosition(const TBoard& Board) {
+    const TPosition& now = Board.Position();
+    const auto n = static_cast<std::ptrdiff_t>(Board.PointCount);
+    std::vector<TStone> colours(now.Colours.begin(), now.Colours.begin() + n), previous;
+    // PlayStone compares with the position two actions back, side to move included.
+    if (Board.Current >= 1) {
+        const TPosition& before = *Board.History[static_cast<std::size_t>(Board.Current - 1)];
+        if (before.ToMove == Opponent(now.ToMove))
+            previous.assign(before.Colours.begin(), before.Colours.begin() + n);
+    }
+    SetPosition(colours, previous, now.ToMove, false);
+}
+
+void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Before,
+                          TStone ToMove, bool Passed) {
+    Stones = Colours;
+    Previous = Before;
+    Mover = ToMove;
+    OpponentPassed = Passed;
+}
+
+TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop,
+                              std::function<void(const TSearchProgress&)> Progress) {
+    const std::int32_t n = Points->PointCount;
+    TPlayoutBoard root(*Points);
+    root.SetPosition(Stones, Previous, Mover);
+
+    std::int64_t budget = Limits.Playouts;
+    if (budget <= 0 && Limits.Seconds <= 0)
+        budget = 10000;
+    const std::int32_t expandAt = 2 + n / 60;
+    // A tree never needs more than one expansion per expandAt playouts.
+    std::int64_t room =
+        std::min<std::int64_t>(std::max<std::int64_t>(Limits.MaxNodes, n + 2), INT32_MAX);
+    if (budget > 0)
+        room = std::min(room, (budget / expandAt + 2) * (n + 1) + 1);
+
+    TShared shared(*Points, root, Options, room);
+    shared.Komi = Komi;
+    shared.Budget = budget;
+    shared.Seconds = Limits.Seconds;
+    shared.Stop = Stop;
+    shared.ExpandAt = expandAt;
+    shared.Start = TClock::now();
+
+    const std::int32_t threads = std::max(1, Limits.Threads);
+    std::vector<std::unique_ptr<TWorker>> workers;
+    for (std::int32_t t = 0; t < threads; ++t)
+        workers.push_back(std::make_unique<TWorker>(shared, Limits.Seed * 0x9E3779B97F4A7C15ull +
+                                                                static_cast<std::uint64_t>(t)));
+    workers[0]->Expand(shared.Tree.Root(), root);
+
+    const auto report = [&] {
+        TSearchProgress progress;
+        progress.Seconds = shared.Elapsed();
+        for (const auto& w : workers)
+            progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
+        if (const TNode* best = BestChild(shared.Tree)) {
+            progress.BestMove = best->Move;
+            progress.WinRate = Mean(Load(best->Wins), Load(best->Visits));
+        }
+        Progress(progress);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::int32_t t = 1; t < threads; ++t)
+            helpers.emplace_back([&, t] { workers[static_cast<std::size_t>(t)]->Run({}); });
+        workers[0]->Run(Progress ? std::function<void()>(report) : std::function<void()>());
+    }
+
+    TSearchResult result;
+    result.Nodes = std::min(shared.Tree.Used(), room);
+    result.Ownership.assign(static_cast<std::size_t>(n), 0.0f);
+    for (const auto& w : workers) {
+        result.Playouts += w->Playouts.load();
+        for (std::size_t p = 0; p < static_cast<std::size_t>(n); ++p)
+            result.Ownership[p] += static_cast<float>(w->BlackOwns[p] - w->WhiteOwns[p]);
+    }
+    if (result.Playouts > 0)
+        for (float& o : result.Ownership)
+            o /= static_cast<float>(result.Playouts);
+
+    const TNode* best = BestChild(shared.Tree);
+    if (best == nullptr || best->Move == NoPoint) {
+        result.Move = PassMove;
+        result.WinRate = best != nullptr ? Mean(best->Wins, best->Visits) : 0.5;
+        return result;
+    }
+    result.Move = best->Move;
+    result.WinRate = Mean(best->Wins, best->Visits);
+    if (result.WinRate < ResignWinRate && result.Playouts >= 1000) {
+        result.Move = ResignMove;
+        return result;
+    }
+    // After the opponent's pass, a pass of ours ends the game: take it when it wins.
+    if (OpponentPassed) {
+        const double score = AreaScore(DeadStones(result.Ownership));
+        if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
+            result.Move = PassMove;
+    }
+    return result;
+}
+
+std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
+    const std::int32_t n = Points->PointCount;
+    std::vector<std::int32_t> dead, group;
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    for (std::int32_t start = 0; start < n; ++start) {
+        const TStone colour = Stones[static_cast<std::size_t>(start)];
+        if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
+            continue;
+        group.assign(1, start);
+        seen[static_cast<std::size_t>(start)] = true;
+        double sum = 0;
+        for (std::size_t next = 0; next < group.size(); ++next) {
+            const auto p = static_cast<std::size_t>(group[next]);
+            sum += Ownership[p];
+            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
+                const auto m =
+                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
+                if (!seen[m] && Stones[m] == colour) {
+                    seen[m] = true;
+                    group.push_back(static_cast<std::int32_t>(m));
+                }
+            }
+        }
+        // Dead: its points end as the opponent's in three playouts of four, on average.
+        const double mean = sum / static_cast<double>(group.size());
+        if ((colour == TStone::Black && mean < -0.5) || (colour == TStone::White && mean > 0.5))
+            dead.insert(dead.end(), group.begin(), group.end());
+    }
+    std::sort(dead.begin(), dead.end());
+    return dead;
+}
+
+double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {
+    const std::int32_t n = Points->PointCount;
+    std::vector<TStone> stones = Stones;
+    for (const std::int32_t p : Dead)
+        stones[static_cast<std::size_t>(p)] = TStone::Empty;
+    std::int32_t score = 0;
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    std::vector<std::int32_t> region;
+    for (std::int32_t start = 0; start < n; ++start) {
+        const TStone c = stones[static_cast<std::size_t>(start)];
+        if (c != TStone::Empty) {
+            score += c == TStone::Black ? 1 : -1;
+            continue;
+        }
+        if (seen[static_cast<std::size_t>(start)])
+            continue;
+        // An empty region counts for the one colour it touches.
+        bool black = false, white = false;
+        region.assign(1, start);
+        seen[static_cast<std::size_t>(start)] = true;
+        for (std::size_t next = 0; next < region.size(); ++next) {
+            const auto p = static_cast<std::size_t>(region[next]);
+            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
+                const auto m =
+                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
+                if (stones[m] == TStone::Black)
+                    black = true;
+                else if (stones[m] == TStone::White)
+                    white = true;
+                else if (!seen[m]) {
+                    seen[m] = true;
+                    region.push_back(static_cast<std::int32_t>(m));
+                }
+            }
+        }
+        const auto size = static_cast<std::int32_t>(region.size());
+        score += black && !white ? size : white && !black ? -size : 0;
+    }
+    return score - Komi;
+}

@@ -1,0 +1,173 @@
+#include "player/UPlayout.h"
+
+#include "player/UPatterns.h"
+
+#include <algorithm>
+
+namespace {
+std::uint64_t SplitMix(std::uint64_t& X) {
+    std::uint64_t z = (X += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Rotate(std::uint64_t X, int K) {
+    return (X << K) | (X >> (64 - K));
+}
+
+void AddOnce(std::vector<std::int32_t>& Moves, std::int32_t P) {
+    if (std::find(Moves.begin(), Moves.end(), P) == Moves.end())
+        Moves.push_back(P);
+}
+} // namespace
+
+TRandom::TRandom(std::uint64_t Seed) {
+    for (auto& s : State)
+        s = SplitMix(Seed);
+}
+
+std::uint64_t TRandom::Next() {
+    const std::uint64_t result = Rotate(State[1] * 5, 7) * 9;
+    const std::uint64_t t = State[1] << 17;
+    State[2] ^= State[0];
+    State[3] ^= State[1];
+    State[1] ^= State[2];
+    State[0] ^= State[3];
+    State[2] ^= t;
+    State[3] = Rotate(State[3], 45);
+    return result;
+}
+
+TPlayoutPolicy::TPlayoutPolicy(const TGraph& Graph, TPlayoutOptions Options)
+    : Graph(&Graph), Options(Options) {
+    Candidates.reserve(64);
+}
+
+bool TPlayoutPolicy::Unwanted(const TPlayoutBoard& Board, std::int32_t P) const {
+    const TStone mover = Board.ToMove();
+    if (Board.IsEyeOf(P, mover))
+        return true;
+    if (!Options.SelfAtari)
+        return false;
+    // Throwing in a single stone is often right; putting a group in atari hardly ever.
+    std::int32_t size = 0;
+    return Board.LibertiesAfter(P, 2, size) < 2 && size > 1;
+}
+
+void TPlayoutPolicy::AtariAnswers(const TPlayoutBoard& Board,
+                                  std::vector<std::int32_t>& Moves) const {
+    Moves.clear();
+    const std::int32_t last = Board.LastMove();
+    const TStone mover = Board.ToMove();
+    if (Board.InAtari(last))
+        AddOnce(Moves, Board.AtariLiberty(last));
+    const auto& links = Graph->Neighbours[static_cast<std::size_t>(last)];
+    const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(last)];
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        if (Board.Colour(m) != mover || !Board.InAtari(m))
+            continue;
+        // Run out when that gives two liberties at least...
+        const std::int32_t liberty = Board.AtariLiberty(m);
+        std::int32_t size = 0;
+        if (Board.LibertiesAfter(liberty, 2, size) >= 2)
+            AddOnce(Moves, liberty);
+        // ...or take an enemy group beside ours that is in atari itself.
+        const std::int32_t head = Board.GroupHead(m);
+        std::int32_t s = head, walked = 0;
+        do {
+            const auto& around = Graph->Neighbours[static_cast<std::size_t>(s)];
+            const std::int32_t n = Graph->NeighbourCount[static_cast<std::size_t>(s)];
+            for (std::int32_t j = 0; j < n; ++j) {
+                const std::int32_t e = around[static_cast<std::size_t>(j)];
+                if (Board.Colour(e) == Opponent(mover) && Board.InAtari(e))
+                    AddOnce(Moves, Board.AtariLiberty(e));
+            }
+            s = Board.NextStone(s);
+        } while (s != head && ++walked < 64);
+    }
+}
+
+void TPlayoutPolicy::ShapeMoves(const TPlayoutBoard& Board,
+                                std::vector<std::int32_t>& Moves) const {
+    Moves.clear();
+    const std::int32_t last = Board.LastMove();
+    const auto around = [&](std::int32_t P) {
+        if (Board.Colour(P) == TStone::Empty && Graph->HasRing(P) && GoodShape(Board, P))
+            Moves.push_back(P);
+    };
+    if (Graph->HasRing(last)) {
+        for (const std::int32_t p : Graph->Ring[static_cast<std::size_t>(last)])
+            around(p);
+    } else {
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(last)];
+        for (std::int32_t k = 0; k < Graph->NeighbourCount[static_cast<std::size_t>(last)]; ++k)
+            around(links[static_cast<std::size_t>(k)]);
+    }
+}
+
+std::int32_t TPlayoutPolicy::PickFrom(const TPlayoutBoard& Board, TRandom& Random,
+                                      std::vector<std::int32_t>& Moves) const {
+    while (!Moves.empty()) {
+        const std::uint32_t i = Random.Below(static_cast<std::uint32_t>(Moves.size()));
+        const std::int32_t p = Moves[i];
+        if (Board.IsLegal(p) && !Unwanted(Board, p))
+            return p;
+        Moves[i] = Moves.back();
+        Moves.pop_back();
+    }
+    return NoPoint;
+}
+
+std::int32_t TPlayoutPolicy::RandomMove(const TPlayoutBoard& Board, TRandom& Random) const {
+    const std::int32_t count = Board.EmptyCount();
+    if (count == 0)
+        return NoPoint;
+    const std::int32_t start =
+        static_cast<std::int32_t>(Random.Below(static_cast<std::uint32_t>(count)));
+    for (std::int32_t i = start, seen = 0; seen < count; ++seen, i = i + 1 == count ? 0 : i + 1) {
+        const std::int32_t p = Board.EmptyPoint(i);
+        if (Board.IsLegal(p) && !Unwanted(Board, p))
+            return p;
+    }
+    return NoPoint;
+}
+
+std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Random) {
+    if (Board.LastMove() != NoPoint) {
+        if (Options.CaptureEscape) {
+            AtariAnswers(Board, Candidates);
+            const std::int32_t p = PickFrom(Board, Random, Candidates);
+            if (p != NoPoint)
+                return p;
+        }
+        if (Options.Patterns) {
+            ShapeMoves(Board, Candidates);
+            const std::int32_t p = PickFrom(Board, Random, Candidates);
+            if (p != NoPoint)
+                return p;
+        }
+    }
+    return RandomMove(Board, Random);
+}
+
+std::int32_t TPlayoutPolicy::PlayOut(TPlayoutBoard& Board, TRandom& Random,
+                                     std::vector<TStone>& FirstPlayer) {
+    // Games that run on through long ko fights and recaptures end somewhere.
+    const std::int32_t limit = 3 * Graph->PointCount + 20;
+    std::int32_t passes = 0;
+    for (std::int32_t move = 0; move < limit && passes < 2; ++move) {
+        const std::int32_t p = ChooseMove(Board, Random);
+        if (p == NoPoint) {
+            Board.Pass();
+            ++passes;
+            continue;
+        }
+        passes = 0;
+        if (FirstPlayer[static_cast<std::size_t>(p)] == TStone::Empty)
+            FirstPlayer[static_cast<std::size_t>(p)] = Board.ToMove();
+        Board.Play(p);
+    }
+    return Board.AreaDifference();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The playout policy: the moves of a quick random game, with the heuristics that make its
+// result mean something (answers to ataris near the last move, good shapes, no self-atari of
+// groups, no filling of one's own eyes).
+
+#include "player/UPlayoutBoard.h"
+
+#include <cstdint>
+#include <vector>
+
+// A small fast generator (xoshiro256**), one per search thread.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t Seed);
+    std::uint64_t Next();
+    // Uniform in 0 .. Bound - 1; requires Bound > 0.
+    std::uint32_t Below(std::uint32_t Bound) {
+        return static_cast<std::uint32_t>(((Next() >> 32) * Bound) >> 32);
+    }
+
+private:
+    std::uint64_t State[4];
+};
+
+struct TPlayoutOptions {
+    bool CaptureEscape = true;
+    bool Patterns = true;
+    bool SelfAtari = true;
+};
+
+class TPlayoutPolicy {
+public:
+    TPlayoutPolicy(const TGraph& Graph, TPlayoutOptions Options);
+
+    // The move the side to move plays next, NoPoint for a pass when no sensible move is left.
+    std::int32_t ChooseMove(const TPlayoutBoard& Board, TRandom& Random);
+    // Whether playouts would rather never play P: an own eye, or self-atari of a group.
+    bool Unwanted(const TPlayoutBoard& Board, std::int32_t P) const;
+    // Plays the game out from Board; every move's first player goes into FirstPlayer (where
+    // still Empty). Returns Black's area minus White's at the end.
+    std::int32_t PlayOut(TPlayoutBoard& Board, TRandom& Random, std::vector<TStone>& FirstPlayer);
+
+    // Moves that answer an atari around the last move: captures of the enemy group in atari
+    // and escapes of the mover's groups in atari. Fills Moves; requires a last move.
+    void AtariAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
+
+private:
+    std::int32_t RandomMove(const TPlayoutBoard& Board, TRandom& Random) const;
+    std::int32_t PickFrom(const TPlayoutBoard& Board, TRandom& Random,
+                          std::vector<std::int32_t>& Moves) const;
+    void ShapeMoves(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
+
+    const TGraph* Graph;
+    TPlayoutOptions Options;
+    std::vector<std::int32_t> Candidates;
+};

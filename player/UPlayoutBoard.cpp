@@ -1,0 +1,464 @@
+#include "player/UPlayoutBoard.h"
+
+#include "engine/UBoard.h"
+
+#include <algorithm>
+
+namespace {
+// The one point that both A and B link to besides Centre, or NoPoint when there is not
+// exactly one: adjacent sides of a lattice point share their diagonal, opposite sides none.
+std::int32_t CommonNeighbour(const TBoard& Board, std::int32_t Centre, std::int32_t A,
+                             std::int32_t B) {
+    std::int32_t found = NoPoint, count = 0;
+    const TBoardPoint& a = Board.Points[static_cast<std::size_t>(A)];
+    const TBoardPoint& b = Board.Points[static_cast<std::size_t>(B)];
+    for (std::int32_t i = 0; i < a.NeighbourCount; ++i) {
+        const std::int32_t n = a.Neighbours[static_cast<std::size_t>(i)];
+        if (n == Centre || n == found)
+            continue;
+        for (std::int32_t k = 0; k < b.NeighbourCount; ++k)
+            if (b.Neighbours[static_cast<std::size_t>(k)] == n) {
+                found = n;
+                ++count;
+                break;
+            }
+    }
+    return count == 1 ? found : NoPoint;
+}
+
+// The ring of eight around P when P and its four distinct neighbours form a square lattice
+// patch with four distinct diagonals; all NoPoint otherwise.
+std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    if (point.NeighbourCount != 4)
+        return none;
+    std::array<std::int32_t, 4> side = point.Neighbours;
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = i + 1; k < 4; ++k)
+            if (side[i] == side[k] || side[i] == P)
+                return none;
+    // Walk round: each next side is one that shares a diagonal with the current one.
+    std::array<std::int32_t, 8> ring;
+    std::array<bool, 4> used{true, false, false, false};
+    ring[0] = side[0];
+    for (std::size_t step = 1; step < 4; ++step) {
+        bool advanced = false;
+        for (std::size_t k = 0; k < 4 && !advanced; ++k) {
+            if (used[k])
+                continue;
+            const std::int32_t diagonal = CommonNeighbour(Board, P, ring[2 * step - 2], side[k]);
+            if (diagonal != NoPoint) {
+                ring[2 * step - 1] = diagonal;
+                ring[2 * step] = side[k];
+                used[k] = true;
+                advanced = true;
+            }
+        }
+        if (!advanced)
+            return none;
+    }
+    ring[7] = CommonNeighbour(Board, P, ring[6], ring[0]);
+    if (ring[7] == NoPoint)
+        return none;
+    for (std::size_t i = 0; i < 8; ++i)
+        for (std::size_t k = i + 1; k < 8; ++k)
+            if (ring[i] == ring[k] || ring[i] == P)
+                return none;
+    // A diagonal must not also be a side: that is a board too small for a ring.
+    for (std::size_t i = 1; i < 8; i += 2)
+        for (std::size_t k = 0; k < 4; ++k)
+            if (ring[i] == side[k])
+                return none;
+    return ring;
+}
+} // namespace
+
+TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
+    const auto n = static_cast<std::size_t>(PointCount);
+    Neighbours.resize(n);
+    NeighbourCount.resize(n);
+    Ring.resize(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        Neighbours[p] = Board.Points[p].Neighbours;
+        NeighbourCount[p] = static_cast<std::uint8_t>(Board.Points[p].NeighbourCount);
+        Ring[p] = RingOf(Board, static_cast<std::int32_t>(p));
+    }
+}
+
+TPlayoutBoard::TPlayoutBoard(const TGraph& Graph) : Graph(&Graph) {
+    const auto n = static_cast<std::size_t>(Graph.PointCount);
+    Colours.assign(n, TStone::Empty);
+    Group.assign(n, NoPoint);
+    Next.assign(n, NoPoint);
+    Groups.assign(n, TGroupInfo{});
+    EmptyIndex.assign(n, 0);
+    Marks.assign(n, 0);
+    Empty.reserve(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        EmptyIndex[p] = static_cast<std::int32_t>(p);
+        Empty.push_back(static_cast<std::int32_t>(p));
+    }
+}
+
+std::uint32_t TPlayoutBoard::NextMark() const {
+    if (++Mark == 0) {
+        std::fill(Marks.begin(), Marks.end(), 0);
+        Mark = 1;
+    }
+    return Mark;
+}
+
+void TPlayoutBoard::AddLiberty(std::int32_t G, std::int32_t L) {
+    TGroupInfo& g = Groups[static_cast<std::size_t>(G)];
+    ++g.Pseudo;
+    g.Sum += L;
+    g.SumSquares += static_cast<std::int64_t>(L) * L;
+}
+
+void TPlayoutBoard::RemoveLiberty(std::int32_t G, std::int32_t L) {
+    TGroupInfo& g = Groups[static_cast<std::size_t>(G)];
+    --g.Pseudo;
+    g.Sum -= L;
+    g.SumSquares -= static_cast<std::int64_t>(L) * L;
+}
+
+void TPlayoutBoard::SetEmpty(std::int32_t P) {
+    const auto p = static_cast<std::size_t>(P);
+    Colours[p] = TStone::Empty;
+    Group[p] = NoPoint;
+    EmptyIndex[p] = static_cast<std::int32_t>(Empty.size());
+    Empty.push_back(P);
+}
+
+void TPlayoutBoard::SetStone(std::int32_t P) {
+    const auto p = static_cast<std::size_t>(P);
+    const std::int32_t moved = Empty.back();
+    Empty[static_cast<std::size_t>(EmptyIndex[p])] = moved;
+    EmptyIndex[static_cast<std::size_t>(moved)] = EmptyIndex[p];
+    Empty.pop_back();
+    Colours[p] = Mover;
+    Group[p] = P;
+    Next[p] = P;
+    Groups[p] = TGroupInfo{1, 0, 0, 0};
+}
+
+void TPlayoutBoard::SetPosition(const std::vector<TStone>& Stones,
+                                const std::vector<TStone>& Previous, TStone ToMove) {
+    const std::int32_t n = Graph->PointCount;
+    Empty.clear();
+    for (std::int32_t p = 0; p < n; ++p)
+        SetEmpty(p);
+    Captures = {};
+    Ko = NoPoint;
+    Last = NoPoint;
+    // Stones go down one by one; a group without liberties stays, as the position says.
+    for (std::int32_t p = 0; p < n; ++p) {
+        const TStone c = Stones[static_cast<std::size_t>(p)];
+        if (c == TStone::Empty)
+            continue;
+        Mover = c;
+        SetStone(p);
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(p)];
+        const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(p)];
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            const TStone mc = Colours[static_cast<std::size_t>(m)];
+            if (mc == TStone::Empty)
+                AddLiberty(p, m);
+            else
+                RemoveLiberty(Group[static_cast<std::size_t>(m)], p);
+        }
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            if (Colours[static_cast<std::size_t>(m)] == c &&
+                Group[static_cast<std::size_t>(m)] != Group[static_cast<std::size_t>(p)])
+                Merge(Group[static_cast<std::size_t>(m)], Group[static_cast<std::size_t>(p)]);
+        }
+    }
+    Mover = ToMove;
+    if (Previous.empty())
+        return;
+    // Only a stone of the mover on a point now empty can bring the earlier position back.
+    for (std::int32_t p = 0; p < n; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (Colours[i] != TStone::Empty || Previous[i] != ToMove || !IsLegal(p))
+            continue;
+        TPlayoutBoard trial = *this;
+        trial.Play(p);
+        if (trial.Colours == Previous) {
+            Ko = p;
+            break;
+        }
+    }
+}
+
+void TPlayoutBoard::Merge(std::int32_t Into, std::int32_t From) {
+    TGroupInfo& big = Groups[static_cast<std::size_t>(Into)];
+    TGroupInfo& small = Groups[static_cast<std::size_t>(From)];
+    if (big.Size < small.Size) {
+        Merge(From, Into);
+        return;
+    }
+    big.Size += small.Size;
+    big.Pseudo += small.Pseudo;
+    big.Sum += small.Sum;
+    big.SumSquares += small.SumSquares;
+    std::int32_t s = From;
+    do {
+        Group[static_cast<std::size_t>(s)] = Into;
+        s = Next[static_cast<std::size_t>(s)];
+    } while (s != From);
+    std::swap(Next[static_cast<std::size_t>(Into)], Next[static_cast<std::size_t>(From)]);
+}
+
+std::int32_t TPlayoutBoard::Capture(std::int32_t G) {
+    const std::int32_t size = Groups[static_cast<std::size_t>(G)].Size;
+    std::int32_t s = G;
+    do {
+        const std::int32_t next = Next[static_cast<std::size_t>(s)];
+        SetEmpty(s);
+        s = next;
+    } while (s != G);
+    // The stones are all off before their points are handed out as liberties.
+    s = G;
+    do {
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(s)];
+        const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            if (Colours[static_cast<std::size_t>(m)] != TStone::Empty)
+                AddLiberty(Group[static_cast<std::size_t>(m)], s);
+        }
+        s = Next[static_cast<std::size_t>(s)];
+    } while (s != G);
+    return size;
+}
+
+bool TPlayoutBoard::InAtari(std::int32_t P) const {
+    const TGroupInfo& g = Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
+    return g.Pseudo > 0 && g.SumSquares * g.Pseudo == g.Sum * g.Sum;
+}
+
+std::int32_t TPlayoutBoard::AtariLiberty(std::int32_t P) const {
+    const TGroupInfo& g = Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
+    return static_cast<std::int32_t>(g.Sum / g.Pseudo);
+}
+
+std::int32_t TPlayoutBoard::GroupSize(std::int32_t P) const {
+    return Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])].Size;
+}
+
+bool TPlayoutBoard::IsLegal(std::int32_t P) const {
+    const auto p = static_cast<std::size_t>(P);
+    if (Colours[p] != TStone::Empty || P == Ko)
+        return false;
+    const auto& links = Graph->Neighbours[p];
+    const std::int32_t count = Graph->NeighbourCount[p];
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        const TStone c = Colours[static_cast<std::size_t>(m)];
+        if (c == TStone::Empty)
+            return true;
+        // A friend with another liberty keeps the stone alive; an enemy in atari is taken.
+        if ((c == Mover) != InAtari(m))
+            return true;
+    }
+    return false;
+}
+
+void TPlayoutBoard::Play(std::int32_t P) {
+    const auto p = static_cast<std::size_t>(P);
+    const auto& links = Graph->Neighbours[p];
+    const std::int32_t count = Graph->NeighbourCount[p];
+    SetStone(P);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        if (Colours[static_cast<std::size_t>(m)] == TStone::Empty)
+            AddLiberty(P, m);
+        else
+            RemoveLiberty(Group[static_cast<std::size_t>(m)], P);
+    }
+    std::int32_t captured = 0, koPoint = NoPoint;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        const TStone c = Colours[static_cast<std::size_t>(m)];
+        const std::int32_t g = Group[static_cast<std::size_t>(m)];
+        if (c == Mover) {
+            if (g != Group[p])
+                Merge(g, Group[p]);
+        } else if (c != TStone::Empty && Groups[static_cast<std::size_t>(g)].Pseudo == 0) {
+            koPoint = m;
+            captured += Capture(g);
+        }
+    }
+    Captures[Opponent(Mover) == TStone::White] += captured;
+    // Retaking at once would bring back the position of two moves before.
+    Ko = captured == 1 && GroupSize(P) == 1 && InAtari(P) ? koPoint : NoPoint;
+    Last = P;
+    Mover = Opponent(Mover);
+}
+
+void TPlayoutBoard::Pass() {
+    Ko = NoPoint;
+    Last = NoPoint;
+    Mover = Opponent(Mover);
+}
+
+std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const {
+    const std::uint32_t mark = NextMark();
+    const std::int32_t head = Group[static_cast<std::size_t>(P)];
+    std::int32_t found = 0, s = head;
+    do {
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(s)];
+        const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k < count; ++k) {
+            const auto m = static_cast<std::size_t>(links[static_cast<std::size_t>(k)]);
+            if (Colours[m] == TStone::Empty && Marks[m] != mark) {
+                Marks[m] = mark;
+                if (++found >= Limit)
+                    return found;
+            }
+        }
+        s = Next[static_cast<std::size_t>(s)];
+    } while (s != head);
+    return found;
+}
+
+std::int32_t TPlayoutBoard::LibertiesAfter(std::int32_t P, std::int32_t Limit,
+                                           std::int32_t& Size) const {
+    const std::uint32_t mark = NextMark();
+    const auto& links = Graph->Neighbours[static_cast<std::size_t>(P)];
+    const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(P)];
+    Marks[static_cast<std::size_t>(P)] = mark;
+    std::int32_t found = 0;
+    Size = 1;
+    auto addLiberty = [&](std::int32_t L) {
+        const auto l = static_cast<std::size_t>(L);
+        if (Marks[l] == mark)
+            return false;
+        Marks[l] = mark;
+        return ++found >= Limit;
+    };
+    // Friendly groups are walked once each: their head is marked as seen too.
+    std::array<std::int32_t, 4> friends{};
+    std::int32_t friendCount = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        const TStone c = Colours[static_cast<std::size_t>(m)];
+        if (c == TStone::Empty) {
+            if (addLiberty(m))
+                return found;
+        } else if (c != Mover && InAtari(m)) {
+            if (addLiberty(m)) // the captured stone's point at least
+                return found;
+        } else if (c == Mover) {
+            const std::int32_t g = Group[static_cast<std::size_t>(m)];
+            if (std::find(friends.begin(), friends.begin() + friendCount, g) ==
+                friends.begin() + friendCount)
+                friends[static_cast<std::size_t>(friendCount++)] = g;
+        }
+    }
+    for (std::int32_t f = 0; f < friendCount; ++f) {
+        const std::int32_t head = friends[static_cast<std::size_t>(f)];
+        Size += Groups[static_cast<std::size_t>(head)].Size;
+        std::int32_t s = head;
+        do {
+            const auto& around = Graph->Neighbours[static_cast<std::size_t>(s)];
+            const std::int32_t n = Graph->NeighbourCount[static_cast<std::size_t>(s)];
+            for (std::int32_t k = 0; k < n; ++k) {
+                const std::int32_t m = around[static_cast<std::size_t>(k)];
+                if (Colours[static_cast<std::size_t>(m)] == TStone::Empty && addLiberty(m))
+                    return found;
+            }
+            s = Next[static_cast<std::size_t>(s)];
+        } while (s != head);
+    }
+    return found;
+}
+
+bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {
+    const auto p = static_cast<std::size_t>(P);
+    const auto& links = Graph->Neighbours[p];
+    const std::int32_t count = Graph->NeighbourCount[p];
+    for (std::int32_t k = 0; k < count; ++k)
+        if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != Side)
+            return false;
+    if (!Graph->HasRing(P))
+        return true;
+    const TStone enemy = Opponent(Side);
+    std::int32_t enemies = 0;
+    for (std::size_t i = 1; i < 8; i += 2)
+        enemies += Colours[static_cast<std::size_t>(Graph->Ring[p][i])] == enemy;
+    return enemies <= 1;
+}
+
+TStone TPlayoutBoard::Owner(std::int32_t P) const {
+    const auto i = static_cast<std::size_t>(P);
+    if (Colours[i] != TStone::Empty)
+        return Colours[i];
+    const auto& links = Graph->Neighbours[i];
+    const std::int32_t count = Graph->NeighbourCount[i];
+    const TStone first = count > 0 ? Colours[static_cast<std::size_t>(links[0])] : TStone::Empty;
+    for (std::int32_t k = 1; k < count; ++k)
+        if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != first)
+            return TStone::Empty;
+    return first;
+}
+
+std::int32_t TPlayoutBoard::AreaDifference() const {
+    std::int32_t score = 0;
+    for (std::int32_t p = 0; p < Graph->PointCount; ++p) {
+        const TStone c = Owner(p);
+        score += c == TStone::Black ? 1 : c == TStone::White ? -1 : 0;
+    }
+    return score;
+}
+
+bool TPlayoutBoard::Consistent() const {
+    const std::int32_t n = Graph->PointCount;
+    std::int32_t empties = 0;
+    for (std::int32_t p = 0; p < n; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (Colours[i] == TStone::Empty) {
+            ++empties;
+            if (Empty[static_cast<std::size_t>(EmptyIndex[i])] != p)
+                return false;
+            continue;
+        }
+        const std::int32_t head = Group[i];
+        if (head == p) {
+            // Recount the group from its stones.
+            TGroupInfo fresh;
+            std::int32_t s = p;
+            do {
+                if (Group[static_cast<std::size_t>(s)] != p ||
+                    Colours[static_cast<std::size_t>(s)] != Colours[i])
+                    return false;
+                ++fresh.Size;
+                const auto& links = Graph->Neighbours[static_cast<std::size_t>(s)];
+                for (std::int32_t k = 0; k < Graph->NeighbourCount[static_cast<std::size_t>(s)];
+                     ++k) {
+                    const std::int32_t m = links[static_cast<std::size_t>(k)];
+                    const TStone c = Colours[static_cast<std::size_t>(m)];
+                    if (c == TStone::Empty) {
+                        ++fresh.Pseudo;
+                        fresh.Sum += m;
+                        fresh.SumSquares += static_cast<std::int64_t>(m) * m;
+                    } else if (c == Colours[i] && Group[static_cast<std::size_t>(m)] != p) {
+                        return false;
+                    }
+                }
+                s = Next[static_cast<std::size_t>(s)];
+                if (fresh.Size > n)
+                    return false;
+            } while (s != p);
+            const TGroupInfo& kept = Groups[i];
+            if (kept.Size != fresh.Size || kept.Pseudo != fresh.Pseudo || kept.Sum != fresh.Sum ||
+                kept.SumSquares != fresh.SumSquares)
+                return false;
+        }
+    }
+    return empties == static_cast<std::int32_t>(Empty.size());
+}

@@ -1,0 +1,174 @@
+// The playout board against TBoard::PlayStone: the same legal moves, the same captures and the
+// same repetition rule, on random games of every shape.
+#include "game/UGeometry.h"
+#include "player/UPlayoutBoard.h"
+#include "support/TestBoards.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+struct TShapeCase {
+    TKind Kind;
+    TBoardSize Size;
+};
+
+// Every shape, small enough for long games, and narrow boards where a point meets a
+// neighbour twice.
+const std::vector<TShapeCase> Shapes = {
+    {KindNormal, {9, 9, 6, 5}},   {KindNormal, {2, 3, 6, 5}},   {KindCylinder, {7, 6, 6, 5}},
+    {KindCylinder, {2, 4, 6, 5}}, {KindTorus, {9, 8, 6, 5}},    {KindTorus, {2, 2, 6, 5}},
+    {KindTorus, {3, 2, 6, 5}},    {KindMoebius, {8, 5, 6, 5}},  {KindMoebius, {2, 3, 6, 5}},
+    {KindKlein, {6, 7, 6, 5}},    {KindKlein, {3, 2, 6, 5}},    {KindDiamond, {9, 9, 6, 5}},
+    {KindOctagon, {9, 9, 6, 3}},  {KindFaceCube, {9, 9, 4, 5}}, {KindFaceCube, {9, 9, 2, 5}},
+    {KindEdgeCube, {9, 9, 4, 5}}, {KindSphere, {9, 9, 6, 5}},
+};
+
+std::vector<TStone> ColoursOf(const TBoard& Board) {
+    const auto& c = Board.Position().Colours;
+    return {c.begin(), c.begin() + Board.PointCount};
+}
+
+std::vector<TStone> ColoursOf(const TPlayoutBoard& Board) {
+    std::vector<TStone> result;
+    for (std::int32_t p = 0; p < Board.PointCount(); ++p)
+        result.push_back(Board.Colour(p));
+    return result;
+}
+
+// Which points PlayStone accepts now, each trial taken back at once.
+std::vector<bool> AcceptedMoves(TBoard& Board) {
+    std::vector<bool> accepted;
+    for (std::int32_t p = 0; p < Board.PointCount; ++p) {
+        const bool ok = Board.PlayStone(p, true);
+        if (ok)
+            Board.PopPosition();
+        accepted.push_back(ok);
+    }
+    return accepted;
+}
+
+std::vector<bool> LegalMoves(const TPlayoutBoard& Board) {
+    std::vector<bool> legal;
+    for (std::int32_t p = 0; p < Board.PointCount(); ++p)
+        legal.push_back(Board.IsLegal(p));
+    return legal;
+}
+
+class PlayoutBoardShapes : public ::testing::TestWithParam<TShapeCase> {};
+
+TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
+    const TShapeCase shape = GetParam();
+    auto board = NewBoardOfKind(shape.Kind, shape.Size);
+    const TGraph graph(*board);
+    TPlayoutBoard fast(graph);
+    std::mt19937 random(static_cast<std::uint32_t>(shape.Kind * 131 + board->PointCount));
+    const std::int32_t n = board->PointCount;
+    std::int32_t moves = 0, captures = 0, kos = 0;
+
+    while (moves < 3000) {
+        board->NewGame(TStone::Black);
+        fast.SetPosition(ColoursOf(*board), {}, TStone::Black);
+        // Long games: most of each is played on a crowded board full of captures.
+        for (std::int32_t turn = 0; turn < 4 * n + 20 && board->Current < MaxHistory - 1; ++turn) {
+            const std::vector<bool> accepted = AcceptedMoves(*board);
+            ASSERT_EQ(LegalMoves(fast), accepted) << "move " << moves;
+            std::vector<std::int32_t> choices;
+            for (std::int32_t p = 0; p < n; ++p)
+                if (accepted[static_cast<std::size_t>(p)])
+                    choices.push_back(p);
+            if (choices.empty())
+                break;
+            const std::int32_t p =
+                choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+            ASSERT_TRUE(board->PlayStone(p, true));
+            fast.Play(p);
+            ++moves;
+            kos += fast.KoPoint() != NoPoint;
+            ASSERT_EQ(ColoursOf(fast), ColoursOf(*board)) << "move " << moves;
+            ASSERT_EQ(fast.Captured(TStone::Black), board->Position().Captives[TStone::Black]);
+            ASSERT_EQ(fast.Captured(TStone::White), board->Position().Captives[TStone::White]);
+            ASSERT_EQ(fast.ToMove(), board->Position().ToMove);
+            captures = fast.Captured(TStone::Black) + fast.Captured(TStone::White);
+            if (turn % 7 == 0) {
+                ASSERT_TRUE(fast.Consistent()) << "move " << moves;
+            }
+            // A board set from the position and the one before knows the same ban.
+            if (turn % 5 == 0 || fast.KoPoint() != NoPoint) {
+                TPlayoutBoard fresh(graph);
+                const auto& before = board->History[static_cast<std::size_t>(board->Current - 1)];
+                fresh.SetPosition(ColoursOf(*board),
+                                  {before->Colours.begin(), before->Colours.begin() + n},
+                                  board->Position().ToMove);
+                ASSERT_EQ(fresh.KoPoint(), fast.KoPoint()) << "move " << moves;
+                ASSERT_TRUE(fresh.Consistent());
+            }
+            if (fast.KoPoint() != NoPoint) {
+                ASSERT_FALSE(fast.IsLegal(fast.KoPoint()));
+            }
+        }
+    }
+    // The games must have reached the rules that matter.
+    EXPECT_GT(captures, 0);
+    if (n >= 30) {
+        EXPECT_GT(kos, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, PlayoutBoardShapes, ::testing::ValuesIn(Shapes),
+                         [](const auto& info) {
+                             return std::string(GeometryOf(info.param.Kind).Name) +
+                                    std::to_string(info.index);
+                         });
+
+TEST(PlayoutBoard, RingsOnLatticesOnly) {
+    struct TRingCase {
+        TKind Kind;
+        TBoardSize Size;
+        std::int32_t Rings; // points with a regular ring of eight
+    };
+    const std::vector<TRingCase> cases = {
+        {KindNormal, {9, 9, 6, 5}, 49},   // the interior
+        {KindTorus, {9, 9, 6, 5}, 81},    // everywhere
+        {KindCylinder, {9, 9, 6, 5}, 63}, // all but the two open edges
+        {KindTorus, {3, 3, 6, 5}, 9},     // the ring covers the whole board once
+        {KindTorus, {2, 5, 6, 5}, 0},     // too narrow: sides repeat
+    };
+    for (const auto& c : cases) {
+        auto board = NewBoardOfKind(c.Kind, c.Size);
+        const TGraph graph(*board);
+        std::int32_t rings = 0;
+        for (std::int32_t p = 0; p < graph.PointCount; ++p)
+            rings += graph.HasRing(p);
+        EXPECT_EQ(rings, c.Rings) << GeometryOf(c.Kind).Name;
+    }
+}
+
+TEST(PlayoutBoard, AtariAndLibertiesAfterMove) {
+    auto board = NewBoard<TGridGraph>(5, 5);
+    board->NewGame(TStone::Black);
+    SetStones(*board, {
+                          ".XO..",
+                          "XO...",
+                          ".X...",
+                          ".....",
+                          ".....",
+                      });
+    const TGraph graph(*board);
+    TPlayoutBoard fast(graph);
+    fast.SetPosition(ColoursOf(*board), {}, TStone::Black);
+    EXPECT_TRUE(fast.InAtari(board->At(1, 1)));
+    EXPECT_EQ(fast.AtariLiberty(board->At(1, 1)), board->At(2, 1));
+    EXPECT_EQ(fast.Liberties(board->At(2, 0), 10), 2);
+    std::int32_t size = 0;
+    // Black at the corner joins two stones into a group left with one liberty.
+    EXPECT_EQ(fast.LibertiesAfter(board->At(0, 0), 10, size), 1);
+    EXPECT_EQ(size, 3);
+    EXPECT_TRUE(fast.IsLegal(board->At(0, 0)));
+    fast.Play(board->At(2, 1)); // captures the white stone in the middle
+    EXPECT_EQ(fast.Colour(board->At(1, 1)), TStone::Empty);
+    EXPECT_EQ(fast.Captured(TStone::White), 1);
+    EXPECT_TRUE(fast.Consistent());
+}
+} // namespace
