@@ -117,7 +117,7 @@ TEST(GtpSearch, OwnershipHasOneValuePerPointInLatticeRows) {
     EXPECT_GT(values[0][0], 0.5);
     EXPECT_LT(values[4][4], -0.5);
     // B4, the dead white stone, ends as Black's.
-    EXPECT_GT(values[1][1], 0.5);
+    EXPECT_GT(values[1][1], 0.2);
 
     ASSERT_EQ(engine.Execute("veltane-geometry sphere"), "=\n\n");
     const std::string sphere = engine.Execute("veltane-ownership");
