@@ -62,8 +62,6 @@ void RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out) {
         if (quit)
             break;
     }
-    // At the end of the input nothing more can be asked: any search may stop now.
-    Engine.Interrupt();
     queue.Close();
     answering.join();
     In.tie(tied);

@@ -6,7 +6,9 @@
 #include <istream>
 #include <ostream>
 
-// Answers every command line of In on Out until quit or the end of In. The commands run on a
-// thread of their own while this one keeps reading, so that a quit, or the end of the input,
-// ends a running search at once; no search is left running on return.
+// Answers every command line of In on Out, in order, until quit or the end of In. The commands
+// run on a thread of their own while this one keeps reading, so that a quit ends a running
+// search at once, and every search after it too (a script piped in that wants full answers
+// leaves quit out: the end of In ends the conversation after the last answer). No search is
+// left running on return.
 void RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out);

@@ -40,7 +40,8 @@ std::string GtpUsage() {
            "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
            "moebius, klein (WIDTH [HEIGHT]), diamond (SIZE), octagon (WIDTH CUT), facecube,\n"
            "edgecube (SIZE), sphere; veltane-ownership. Points of shapes without lattice\n"
-           "letters are written #N.\n";
+           "letters are written #N. A quit ends a running search at once; the end of the\n"
+           "input ends the program after the last answer.\n";
 }
 
 TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {

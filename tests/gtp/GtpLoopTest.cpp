@@ -49,3 +49,27 @@ TEST(GtpLoop, QuitEndsASearchWithoutLimit) {
     EXPECT_EQ(text.substr(text.size() - 4), "\n=\n\n");
     EXPECT_TRUE(engine.QuitRequested());
 }
+
+TEST(GtpLoop, EndOfInputLetsEverySearchRunItsBudget) {
+    TGtpSettings settings;
+    settings.Playouts = 200;
+    settings.Seconds = 0;
+    std::ostringstream log;
+    settings.Log = &log;
+    TGtpEngine engine(settings);
+    std::istringstream in("boardsize 5\ngenmove b\ngenmove w\n");
+    std::ostringstream out;
+    RunGtp(engine, in, out);
+    EXPECT_EQ(engine.Game().Moves.size(), 2u);
+    // One log line per search, each with its whole budget.
+    std::istringstream lines(log.str());
+    std::string line;
+    int searches = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" playouts ");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GE(std::stol(line.substr(at + 10)), 200) << line;
+        ++searches;
+    }
+    EXPECT_EQ(searches, 2);
+}
