@@ -253,14 +253,14 @@ TGtpEngine::TAnswer TGtpEngine::Geometry(const TArguments& Arguments) {
     if (Arguments.empty()) {
         const TGeometry& g = GeometryOf(State.Kind);
         std::string text = g.Name;
-        if (g.Width)
-            text += " " + std::to_string(State.Size.Width);
-        if (g.Height)
-            text += " " + std::to_string(State.Size.Height);
-        if (g.Size)
-            text += " " + std::to_string(State.Size.Size);
-        if (g.Cut)
-            text += " " + std::to_string(State.Size.Cut);
+        const auto field = [&](bool Shown, std::int32_t Value) {
+            if (Shown)
+                text.append(" ").append(std::to_string(Value));
+        };
+        field(g.Width, State.Size.Width);
+        field(g.Height, State.Size.Height);
+        field(g.Size, State.Size.Size);
+        field(g.Cut, State.Size.Cut);
         return {true, text};
     }
     TKind kind;
@@ -454,7 +454,7 @@ TGtpEngine::TAnswer TGtpEngine::FinalStatusList(const TArguments& Arguments) {
     for (std::int32_t p = 0; p < board.PointCount; ++p) {
         const bool stone = board.Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty;
         if (stone && dead[static_cast<std::size_t>(p)] == (status == "dead"))
-            list += (list.empty() ? "" : " ") + VertexName(board, p);
+            list.append(list.empty() ? "" : " ").append(VertexName(board, p));
     }
     return {true, list};
 }
@@ -469,7 +469,7 @@ TGtpEngine::TAnswer TGtpEngine::ShowBoard() const {
             letters += std::string(" ") + ColumnLetter(c);
         text += "\n" + letters;
         for (std::int32_t n = rect->Rows; n >= 1; --n) {
-            const std::string number = (n < 10 ? " " : "") + std::to_string(n);
+            const std::string number = std::string(n < 10 ? " " : "").append(std::to_string(n));
             text += "\n" + number;
             for (std::int32_t c = 1; c <= rect->Columns; ++c)
                 text += std::string(" ") + StoneLetter(position.Colours[static_cast<std::size_t>(
@@ -528,11 +528,12 @@ TGtpEngine::TAnswer TGtpEngine::ShowOwnership() {
         for (std::int32_t n = rect->Rows; n >= 1; --n) {
             text += "\n";
             for (std::int32_t c = 1; c <= rect->Columns; ++c)
-                text += (c > 1 ? " " : "") + value(rect->PointIndex(c, rect->Rows - n + 1));
+                text.append(c > 1 ? " " : "")
+                    .append(value(rect->PointIndex(c, rect->Rows - n + 1)));
         }
     } else {
         for (std::int32_t p = 0; p < board.PointCount; ++p)
-            text += (p % 10 == 0 ? "\n" : " ") + value(p);
+            text.append(p % 10 == 0 ? "\n" : " ").append(value(p));
     }
     return {true, text};
 }
