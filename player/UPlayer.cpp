@@ -135,7 +135,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
              ++k) {
             const std::int32_t m = links[static_cast<std::size_t>(k)];
             const TStone c = Position.Colour(m);
-            if (c == Opponent(mover) && Position.InAtari(m))
+            if (c == Enemy(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
                 escape = true;
@@ -269,7 +269,7 @@ void TWorker::Update(std::int32_t Score) {
     for (TNode* node : Path) {
         if (node != Path.front()) {
             Add(node->Wins, winsOf(toMove)); // the side that played the node's move
-            toMove = Opponent(toMove);
+            toMove = Enemy(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
         TNode* children = Shared.Tree.Children(*node);
@@ -335,7 +335,7 @@ void TPlayer::SetPosition(const TBoard& Board) {
     // PlayStone compares with the position two actions back, side to move included.
     if (Board.Current >= 1) {
         const TPosition& before = *Board.History[static_cast<std::size_t>(Board.Current - 1)];
-        if (before.ToMove == Opponent(now.ToMove))
+        if (now.ToMove != TStone::Empty && before.ToMove == Enemy(now.ToMove))
             previous.assign(before.Colours.begin(), before.Colours.begin() + n);
     }
     SetPosition(colours, previous, now.ToMove, false);

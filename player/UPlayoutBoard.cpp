@@ -236,20 +236,6 @@ std::int32_t TPlayoutBoard::Capture(std::int32_t G) {
     return size;
 }
 
-bool TPlayoutBoard::InAtari(std::int32_t P) const {
-    const TGroupInfo& g = Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
-    return g.Pseudo > 0 && g.SumSquares * g.Pseudo == g.Sum * g.Sum;
-}
-
-std::int32_t TPlayoutBoard::AtariLiberty(std::int32_t P) const {
-    const TGroupInfo& g = Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
-    return static_cast<std::int32_t>(g.Sum / g.Pseudo);
-}
-
-std::int32_t TPlayoutBoard::GroupSize(std::int32_t P) const {
-    return Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])].Size;
-}
-
 bool TPlayoutBoard::IsLegal(std::int32_t P) const {
     const auto p = static_cast<std::size_t>(P);
     if (Colours[p] != TStone::Empty || P == Ko)
@@ -293,17 +279,17 @@ void TPlayoutBoard::Play(std::int32_t P) {
             captured += Capture(g);
         }
     }
-    Captures[Opponent(Mover) == TStone::White] += captured;
+    Captures[Enemy(Mover) == TStone::White] += captured;
     // Retaking at once would bring back the position of two moves before.
     Ko = captured == 1 && GroupSize(P) == 1 && InAtari(P) ? koPoint : NoPoint;
     Last = P;
-    Mover = Opponent(Mover);
+    Mover = Enemy(Mover);
 }
 
 void TPlayoutBoard::Pass() {
     Ko = NoPoint;
     Last = NoPoint;
-    Mover = Opponent(Mover);
+    Mover = Enemy(Mover);
 }
 
 std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const {
@@ -387,7 +373,7 @@ bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {
             return false;
     if (!Graph->HasRing(P))
         return true;
-    const TStone enemy = Opponent(Side);
+    const TStone enemy = Enemy(Side);
     std::int32_t enemies = 0;
     for (std::size_t i = 1; i < 8; i += 2)
         enemies += Colours[static_cast<std::size_t>(Graph->Ring[p][i])] == enemy;

@@ -13,6 +13,11 @@ class TBoard;
 
 constexpr std::int32_t NoPoint = -1;
 
+// The other colour; requires a colour.
+constexpr TStone Enemy(TStone Colour) {
+    return static_cast<TStone>(3 - static_cast<int>(Colour));
+}
+
 // The points and links of a board, copied once; shared read-only by every playout board.
 struct TGraph {
     std::int32_t PointCount = 0;
@@ -27,6 +32,12 @@ struct TGraph {
 };
 
 class TPlayoutBoard {
+    struct TGroupInfo {
+        std::int32_t Size = 0;
+        std::int32_t Pseudo = 0; // liberties counted once per stone side
+        std::int64_t Sum = 0, SumSquares = 0;
+    };
+
 public:
     // Requires Graph to outlive the board.
     explicit TPlayoutBoard(const TGraph& Graph);
@@ -57,9 +68,16 @@ public:
     // Exact liberty count of the group on P, counting at most Limit of them.
     std::int32_t Liberties(std::int32_t P, std::int32_t Limit) const;
     // The one liberty of the group on P; requires the group to be in atari.
-    std::int32_t AtariLiberty(std::int32_t P) const;
-    bool InAtari(std::int32_t P) const;
-    std::int32_t GroupSize(std::int32_t P) const;
+    std::int32_t AtariLiberty(std::int32_t P) const {
+        const TGroupInfo& g = Info(P);
+        return static_cast<std::int32_t>(g.Sum / g.Pseudo);
+    }
+    // All pseudo-liberties on one point: their sum squared is their count times their squares.
+    bool InAtari(std::int32_t P) const {
+        const TGroupInfo& g = Info(P);
+        return g.Pseudo > 0 && g.SumSquares * g.Pseudo == g.Sum * g.Sum;
+    }
+    std::int32_t GroupSize(std::int32_t P) const { return Info(P).Size; }
     // The first stone of P's group and the next one after S (NoPoint at the end).
     std::int32_t GroupHead(std::int32_t P) const { return Group[static_cast<std::size_t>(P)]; }
     std::int32_t NextStone(std::int32_t S) const { return Next[static_cast<std::size_t>(S)]; }
@@ -79,11 +97,9 @@ public:
     bool Consistent() const;
 
 private:
-    struct TGroupInfo {
-        std::int32_t Size = 0;
-        std::int32_t Pseudo = 0; // liberties counted once per stone side
-        std::int64_t Sum = 0, SumSquares = 0;
-    };
+    const TGroupInfo& Info(std::int32_t P) const {
+        return Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
+    }
     void AddLiberty(std::int32_t G, std::int32_t L);
     void RemoveLiberty(std::int32_t G, std::int32_t L);
     void Merge(std::int32_t Into, std::int32_t From);

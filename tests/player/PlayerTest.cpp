@@ -26,6 +26,11 @@ struct TDiagram {
     std::int32_t At(int Column, int Row) const { return Board->At(Column, Row); }
 };
 
+std::vector<TStone> ColoursOf(const TBoard& Board) {
+    const auto& c = Board.Position().Colours;
+    return {c.begin(), c.begin() + Board.PointCount};
+}
+
 TSearchLimits Playouts(std::int64_t Count, std::int32_t Threads = 1, std::uint64_t Seed = 1) {
     TSearchLimits limits;
     limits.Playouts = Count;
@@ -52,33 +57,157 @@ TEST(PlayerSearch, OneThreadAndOneSeedGiveTheSameSearch) {
     EXPECT_NE(a.Ownership, c.Ownership);
 }
 
-// A white block of nine with one liberty left, at the right of its fourth row, where it would
-// join a free white stone.
+// Both sides alive with two eyes each; a white pair inside Black's wall has one liberty left,
+// at (4, 2), where it would join White's group. Taking it or saving it swings six points; the
+// two neutral points on the edges are worth one. With komi 5 the pair decides the game.
 const std::vector<std::string> BlockInAtari = {
-    "XXXXX....", //
-    "XOOOX....", //
-    "XOOOX....", //
-    "XOOO.O...", //
-    "XXXX.....", //
-    ".........", //
-    ".........", //
-    ".........", //
-    ".........", //
+    ".X.X.O.O", //
+    "XXXXXOOO", //
+    "XXOO.OOO", //
+    "XXXXXOOO", //
+    ".X.X.O.O", //
 };
 
 TEST(PlayerSearch, CapturesTheBlockInAtari) {
     TDiagram d(BlockInAtari, TStone::Black);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(2000));
-    EXPECT_EQ(r.Move, d.At(4, 3));
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, d.At(4, 2));
     EXPECT_GT(r.WinRate, 0.8);
 }
 
 TEST(PlayerSearch, SavesItsOwnBlockInAtari) {
     TDiagram d(BlockInAtari, TStone::White);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(2000));
-    EXPECT_EQ(r.Move, d.At(4, 3));
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, d.At(4, 2));
+    EXPECT_GT(r.WinRate, 0.8);
 }
 
+// Every empty point an eye, but one neutral point at the top between the two walls.
+const std::vector<std::string> SettledGame = {
+    ".X.X.O.O", //
+    "XXXXOOOO", //
+    ".X.XO.O.", //
+};
+
+TEST(PlayerEnd, PassesWhenNothingIsLeftToPlay) {
+    std::vector<std::string> rows = SettledGame;
+    rows[0][4] = 'X';
+    TDiagram d(rows, TStone::Black);
+    EXPECT_EQ(d.Player->Search(Playouts(300)).Move, PassMove);
+}
+
+TEST(PlayerEnd, PassesAfterTheOpponentWhenThatWins) {
+    TDiagram d(SettledGame, TStone::Black);
+    d.Player->Komi = 0.5;
+    d.Player->SetPosition(ColoursOf(*d.Board), {}, TStone::Black, true);
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, PassMove);
+    EXPECT_EQ(d.Player->AreaScore(d.Player->DeadStones(r.Ownership)), 0.5);
+}
+
+TEST(PlayerEnd, TakesTheLastPointRatherThanLoseByPassing) {
+    TDiagram d(SettledGame, TStone::White);
+    d.Player->Komi = 0.5;
+    d.Player->SetPosition(ColoursOf(*d.Board), {}, TStone::White, true);
+    EXPECT_EQ(d.Player->Search(Playouts(1000)).Move, d.At(4, 0));
+}
+
+// A lone white stone inside Black's corridor at the left; the two sides' walls meet between.
+const std::vector<std::string> DeadStoneInside = {
+    "...XO...", //
+    "...XO...", //
+    "...XO...", //
+    "...XO...", //
+    ".O.XO...", //
+    "...XO...", //
+    "...XO...", //
+    "...XO...", //
+    "...XO...", //
+};
+
+TEST(PlayerEnd, OwnershipFindsTheDeadStone) {
+    TDiagram d(DeadStoneInside, TStone::Black);
+    const TSearchResult r = d.Player->Search(Playouts(3000));
+    ASSERT_EQ(r.Ownership.size(), 72u);
+    EXPECT_GT(r.Ownership[static_cast<std::size_t>(d.At(0, 0))], 0.5f);
+    EXPECT_LT(r.Ownership[static_cast<std::size_t>(d.At(7, 8))], -0.5f);
+    EXPECT_GT(r.Ownership[static_cast<std::size_t>(d.At(1, 4))], 0.5f);
+    const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
+    EXPECT_EQ(dead, std::vector<std::int32_t>{d.At(1, 4)});
+    // 36 points each side once the stone is off; with it on, Black's corridor is nobody's.
+    EXPECT_EQ(d.Player->AreaScore(dead), -6.5);
+    EXPECT_EQ(d.Player->AreaScore({}), 9 - 37 - 6.5);
+}
+
+TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
+    auto board = NewBoardOfKind(KindNormal, {19, 19, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    for (const std::int32_t threads : {1, 4}) {
+        TSearchLimits limits;
+        limits.Threads = threads;
+        limits.Seconds = 600;
+        std::atomic<bool> stop{false};
+        const auto caller = std::this_thread::get_id();
+        std::int32_t reports = 0;
+        const auto start = std::chrono::steady_clock::now();
+        // Progress runs on the calling thread: it stops the search at its second report.
+        const TSearchResult r = player.Search(limits, &stop, [&](const TSearchProgress& p) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            EXPECT_GT(p.Playouts, 0);
+            if (++reports == 2)
+                stop = true;
+        });
+        EXPECT_EQ(reports, 2);
+        EXPECT_GT(r.Playouts, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_GE(r.Move, 0);
+    }
+    // A stop set before the search leaves it no playout at all.
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(player.Search(Playouts(1000, 2), &stop).Playouts, 0);
+}
+
+TEST(PlayerLimits, ThreadsShareThePlayoutBudgetAndFindTheCapture) {
+    TDiagram d(BlockInAtari, TStone::Black);
+    d.Player->Komi = 5;
+    const TSearchResult r = d.Player->Search(Playouts(2000, 4));
+    EXPECT_EQ(r.Playouts, 2000);
+    EXPECT_EQ(r.Move, d.At(4, 2));
+}
+
+TEST(PlayerLimits, NodeLimitBoundsTheTree) {
+    auto board = NewBoardOfKind(KindTorus, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    TSearchLimits limits = Playouts(3000, 2);
+    limits.MaxNodes = 500;
+    const TSearchResult r = player.Search(limits);
+    EXPECT_LE(r.Nodes, 500);
+    EXPECT_GT(r.Nodes, 82); // the root's children at least
+    EXPECT_EQ(r.Playouts, 3000);
+    EXPECT_GE(r.Move, 0);
+}
+
+TEST(PlayerPosition, KnowsTheKoBanOfTheBoard) {
+    // White has just taken at the left of the middle; Black may not take back at once.
+    auto board = NewBoard<TGridGraph>(5, 5);
+    board->NewGame(TStone::White);
+    SetStones(*board, {
+                          ".....",
+                          ".XO..",
+                          "X.XO.",
+                          ".XO..",
+                          ".....",
+                      });
+    ASSERT_TRUE(board->PlayStone(board->At(1, 2), true)); // White takes (2, 2)
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    for (std::uint64_t seed = 1; seed <= 5; ++seed)
+        EXPECT_NE(player.Search(Playouts(200, 1, seed)).Move, board->At(2, 2));
+}
 } // namespace
