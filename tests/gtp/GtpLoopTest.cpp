@@ -5,19 +5,50 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+// Answers kept as text, with the threads that flushed them.
+class TFlushRecorder : public std::stringbuf {
+public:
+    std::vector<std::thread::id> Flushers() {
+        std::lock_guard<std::mutex> hold(Lock);
+        return Threads;
+    }
+
+protected:
+    int sync() override {
+        std::lock_guard<std::mutex> hold(Lock);
+        Threads.push_back(std::this_thread::get_id());
+        return 0;
+    }
+
+private:
+    std::mutex Lock;
+    std::vector<std::thread::id> Threads;
+};
+} // namespace
 
 TEST(GtpLoop, AnswersInOrderAndStopsAtQuit) {
     TGtpSettings settings;
     settings.Random = true;
     TGtpEngine engine(settings);
     std::istringstream in("1 name\n\n# nothing\nboardsize 3\n2 quit\nname\n");
-    std::ostringstream out;
-    // Tied as std::cin is to std::cout: reading must not flush the answers from this thread.
+    TFlushRecorder answers;
+    std::ostream out(&answers);
+    // Tied as std::cin is to std::cout: reading must not flush the answers from this thread
+    // while the other one writes them.
     in.tie(&out);
     RunGtp(engine, in, out);
-    EXPECT_EQ(out.str(), "=1 Veltane\n\n=\n\n=2\n\n");
+    EXPECT_EQ(answers.str(), "=1 Veltane\n\n=\n\n=2\n\n");
+    const std::vector<std::thread::id> flushers = answers.Flushers();
+    EXPECT_EQ(flushers.size(), 3u);
+    for (const std::thread::id id : flushers)
+        EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(in.tie(), &out);
     EXPECT_TRUE(engine.QuitRequested());
 }
