@@ -31,7 +31,8 @@ std::string GtpUsage() {
            "Plays go by the Go Text Protocol (version 2) on standard input and output.\n"
            "  --threads N      search threads (default 1)\n"
            "  --playouts N     playouts per move (default: no limit)\n"
-           "  --seconds S      seconds per move (default 1; 0 for no limit)\n"
+           "  --seconds S      seconds per move (default 1, none with --playouts; 0 for no\n"
+           "                   limit; with neither limit 10000 playouts)\n"
            "  --seed N         seed of the search's random numbers (default 1)\n"
            "  --max-nodes N    tree nodes at most (default 8000000)\n"
            "  --random         random legal moves instead of the search\n"
@@ -47,6 +48,7 @@ std::string GtpUsage() {
 TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
     TGtpOptions options;
     TGtpSettings& s = options.Settings;
+    bool secondsGiven = false;
     for (std::size_t i = 0; i < Arguments.size(); ++i) {
         const std::string& name = Arguments[i];
         if (name == "--help" || name == "-h") {
@@ -82,7 +84,7 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
         else if (name == "--playouts")
             read = ParseWhole<std::int64_t>(value, s.Playouts, 0, 1'000'000'000'000);
         else if (name == "--seconds")
-            read = ParseSeconds(value, s.Seconds);
+            read = secondsGiven = ParseSeconds(value, s.Seconds);
         else if (name == "--seed")
             read = ParseWhole<std::uint64_t>(value, s.Seed, 0, UINT64_MAX);
         else
@@ -92,5 +94,8 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
             return options;
         }
     }
+    // A playout budget alone is the whole budget.
+    if (s.Playouts > 0 && !secondsGiven)
+        s.Seconds = 0;
     return options;
 }

@@ -21,6 +21,8 @@ TEST(GtpOptions, ValuesAreRead) {
     EXPECT_EQ(defaults.Settings.Playouts, 0);
     EXPECT_EQ(defaults.Settings.Seconds, 1.0);
     EXPECT_FALSE(defaults.Settings.Random);
+    EXPECT_EQ(ParseGtpOptions({"--playouts", "800"}).Settings.Seconds, 0.0);
+    EXPECT_EQ(ParseGtpOptions({"--seconds", "3", "--playouts", "800"}).Settings.Seconds, 3.0);
     EXPECT_TRUE(ParseGtpOptions({"--help"}).Help);
     EXPECT_TRUE(ParseGtpOptions({"--version"}).ShowVersion);
 }
