@@ -11,26 +11,6 @@
 #include <cstdlib>
 
 namespace {
-const std::vector<std::string> CommandList = {"protocol_version",
-                                              "name",
-                                              "version",
-                                              "known_command",
-                                              "list_commands",
-                                              "quit",
-                                              "boardsize",
-                                              "clear_board",
-                                              "komi",
-                                              "play",
-                                              "genmove",
-                                              "undo",
-                                              "final_score",
-                                              "final_status_list",
-                                              "showboard",
-                                              "time_settings",
-                                              "time_left",
-                                              "kgs-genmove_cleanup",
-                                              "veltane-geometry",
-                                              "veltane-ownership"};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\n';
@@ -134,10 +114,6 @@ TGtpEngine::TGtpEngine(const TGtpSettings& Settings) : Settings(Settings), Rando
 
 TGtpEngine::~TGtpEngine() = default;
 
-const std::vector<std::string>& TGtpEngine::Commands() const {
-    return CommandList;
-}
-
 std::string TGtpEngine::Execute(std::string_view Line) {
     const std::string text = PreprocessLine(Line);
     const std::vector<std::string_view> words = Words(text);
@@ -162,70 +138,96 @@ std::string TGtpEngine::Execute(std::string_view Line) {
     return response + "\n\n";
 }
 
+// Every command, in the order list_commands gives them. Commands that take no arguments refuse
+// any.
+struct TGtpEngine::TCommand {
+    const char* Name;
+    bool TakesArguments;
+    TAnswer (TGtpEngine::*Run)(const TArguments&);
+};
+
+const std::array<TGtpEngine::TCommand, 20> TGtpEngine::CommandTable = {{
+    {"protocol_version", false, &TGtpEngine::ProtocolVersion},
+    {"name", false, &TGtpEngine::Name},
+    {"version", false, &TGtpEngine::Version},
+    {"known_command", true, &TGtpEngine::KnownCommand},
+    {"list_commands", false, &TGtpEngine::ListCommands},
+    {"quit", false, &TGtpEngine::QuitCommand},
+    {"boardsize", true, &TGtpEngine::BoardSize},
+    {"clear_board", false, &TGtpEngine::ClearBoard},
+    {"komi", true, &TGtpEngine::SetKomi},
+    {"play", true, &TGtpEngine::PlayCommand},
+    {"genmove", true, &TGtpEngine::GenMove},
+    {"undo", false, &TGtpEngine::UndoCommand},
+    {"final_score", false, &TGtpEngine::FinalScore},
+    {"final_status_list", true, &TGtpEngine::FinalStatusList},
+    {"showboard", false, &TGtpEngine::ShowBoard},
+    {"time_settings", true, &TGtpEngine::TimeSettings},
+    {"time_left", true, &TGtpEngine::TimeLeft},
+    {"kgs-genmove_cleanup", true, &TGtpEngine::GenMoveCleanup},
+    {"veltane-geometry", true, &TGtpEngine::Geometry},
+    {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
+}};
+
+std::vector<std::string> TGtpEngine::Commands() {
+    std::vector<std::string> names;
+    for (const TCommand& command : CommandTable)
+        names.emplace_back(command.Name);
+    return names;
+}
+
 TGtpEngine::TAnswer TGtpEngine::Dispatch(std::string_view Name, const TArguments& Arguments) {
-    const auto none = [&](auto&& Reply) -> TAnswer {
-        if (!Arguments.empty())
-            return {false, "syntax error"};
-        return Reply();
-    };
-    if (Name == "protocol_version")
-        return none([] { return TAnswer{true, "2"}; });
-    if (Name == "name")
-        return none([] { return TAnswer{true, "Veltane"}; });
-    if (Name == "version")
-        return none([&] { return TAnswer{true, Settings.Version}; });
-    if (Name == "known_command") {
-        if (Arguments.size() != 1)
-            return {false, "syntax error"};
-        const bool known =
-            std::find(CommandList.begin(), CommandList.end(), Arguments[0]) != CommandList.end();
-        return {true, known ? "true" : "false"};
-    }
-    if (Name == "list_commands")
-        return none([] {
-            std::string list;
-            for (const std::string& command : CommandList)
-                list += (list.empty() ? "" : "\n") + command;
-            return TAnswer{true, list};
-        });
-    if (Name == "quit")
-        return none([&] {
-            Quit = true;
-            Stop = true;
-            return TAnswer{};
-        });
-    if (Name == "boardsize")
-        return BoardSize(Arguments);
-    if (Name == "clear_board")
-        return none([&] {
-            State.Clear();
-            return TAnswer{};
-        });
-    if (Name == "komi")
-        return SetKomi(Arguments);
-    if (Name == "play")
-        return PlayCommand(Arguments);
-    if (Name == "genmove")
-        return GenMove(Arguments, false);
-    if (Name == "kgs-genmove_cleanup")
-        return GenMove(Arguments, true);
-    if (Name == "undo")
-        return none([&] { return State.Undo() ? TAnswer{} : TAnswer{false, "cannot undo"}; });
-    if (Name == "final_score")
-        return none([&] { return FinalScore(); });
-    if (Name == "final_status_list")
-        return FinalStatusList(Arguments);
-    if (Name == "showboard")
-        return none([&] { return ShowBoard(); });
-    if (Name == "time_settings")
-        return TimeSettings(Arguments);
-    if (Name == "time_left")
-        return TimeLeft(Arguments);
-    if (Name == "veltane-geometry")
-        return Geometry(Arguments);
-    if (Name == "veltane-ownership")
-        return none([&] { return ShowOwnership(); });
+    for (const TCommand& command : CommandTable)
+        if (Name == command.Name) {
+            if (!command.TakesArguments && !Arguments.empty())
+                return {false, "syntax error"};
+            return (this->*command.Run)(Arguments);
+        }
     return {false, "unknown command"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ProtocolVersion(const TArguments&) {
+    return {true, "2"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Name(const TArguments&) {
+    return {true, "Veltane"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Version(const TArguments&) {
+    return {true, Settings.Version};
+}
+
+TGtpEngine::TAnswer TGtpEngine::KnownCommand(const TArguments& Arguments) {
+    if (Arguments.size() != 1)
+        return {false, "syntax error"};
+    const bool known = std::any_of(CommandTable.begin(), CommandTable.end(),
+                                   [&](const TCommand& c) { return Arguments[0] == c.Name; });
+    return {true, known ? "true" : "false"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ListCommands(const TArguments&) {
+    std::string list;
+    for (const TCommand& command : CommandTable)
+        list.append(list.empty() ? "" : "\n").append(command.Name);
+    return {true, list};
+}
+
+TGtpEngine::TAnswer TGtpEngine::QuitCommand(const TArguments&) {
+    Quit = true;
+    Stop = true;
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ClearBoard(const TArguments&) {
+    State.Clear();
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::UndoCommand(const TArguments&) {
+    if (!State.Undo())
+        return {false, "cannot undo"};
+    return {};
 }
 
 void TGtpEngine::NewBoard(TKind Kind, const TBoardSize& Size) {
@@ -396,7 +398,15 @@ std::int32_t TGtpEngine::CleanupMove(TStone Colour, const std::vector<float>& Ow
     return PassMove;
 }
 
-TGtpEngine::TAnswer TGtpEngine::GenMove(const TArguments& Arguments, bool Cleanup) {
+TGtpEngine::TAnswer TGtpEngine::GenMove(const TArguments& Arguments) {
+    return Generate(Arguments, false);
+}
+
+TGtpEngine::TAnswer TGtpEngine::GenMoveCleanup(const TArguments& Arguments) {
+    return Generate(Arguments, true);
+}
+
+TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Cleanup) {
     TStone colour;
     if (Arguments.size() != 1 || !ParseColour(Arguments[0], colour))
         return {false, "syntax error"};
@@ -436,7 +446,7 @@ std::vector<bool> TGtpEngine::DeadFlags() {
     return dead;
 }
 
-TGtpEngine::TAnswer TGtpEngine::FinalScore() {
+TGtpEngine::TAnswer TGtpEngine::FinalScore(const TArguments&) {
     return {true, ScoreText(State.AreaScore(DeadFlags()))};
 }
 
@@ -459,7 +469,7 @@ TGtpEngine::TAnswer TGtpEngine::FinalStatusList(const TArguments& Arguments) {
     return {true, list};
 }
 
-TGtpEngine::TAnswer TGtpEngine::ShowBoard() const {
+TGtpEngine::TAnswer TGtpEngine::ShowBoard(const TArguments&) {
     const TBoard& board = State.Board();
     const TPosition& position = board.Position();
     std::string text;
@@ -517,7 +527,7 @@ TGtpEngine::TAnswer TGtpEngine::TimeLeft(const TArguments& Arguments) {
     return {};
 }
 
-TGtpEngine::TAnswer TGtpEngine::ShowOwnership() {
+TGtpEngine::TAnswer TGtpEngine::ShowOwnership(const TArguments&) {
     if (Settings.Random)
         return {false, "no ownership estimate in random mode"};
     const std::vector<float>& owned = Ownership();

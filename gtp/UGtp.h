@@ -40,7 +40,8 @@ public:
     void Interrupt() { Stop = true; }
 
     const TGtpGame& Game() const { return State; }
-    const std::vector<std::string>& Commands() const;
+    // The commands list_commands names, in its order.
+    static std::vector<std::string> Commands();
 
 private:
     struct TCommand;
@@ -51,18 +52,31 @@ private:
         std::string Text;
     };
 
+    static const std::array<TCommand, 20> CommandTable;
+
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
+    TAnswer ProtocolVersion(const TArguments& Arguments);
+    TAnswer Name(const TArguments& Arguments);
+    TAnswer Version(const TArguments& Arguments);
+    TAnswer KnownCommand(const TArguments& Arguments);
+    TAnswer ListCommands(const TArguments& Arguments);
+    TAnswer QuitCommand(const TArguments& Arguments);
     TAnswer BoardSize(const TArguments& Arguments);
-    TAnswer Geometry(const TArguments& Arguments);
+    TAnswer ClearBoard(const TArguments& Arguments);
     TAnswer SetKomi(const TArguments& Arguments);
     TAnswer PlayCommand(const TArguments& Arguments);
-    TAnswer GenMove(const TArguments& Arguments, bool Cleanup);
-    TAnswer FinalScore();
+    TAnswer GenMove(const TArguments& Arguments);
+    TAnswer GenMoveCleanup(const TArguments& Arguments);
+    TAnswer UndoCommand(const TArguments& Arguments);
+    TAnswer FinalScore(const TArguments& Arguments);
     TAnswer FinalStatusList(const TArguments& Arguments);
-    TAnswer ShowBoard() const;
+    TAnswer ShowBoard(const TArguments& Arguments);
     TAnswer TimeSettings(const TArguments& Arguments);
     TAnswer TimeLeft(const TArguments& Arguments);
-    TAnswer ShowOwnership();
+    TAnswer Geometry(const TArguments& Arguments);
+    TAnswer ShowOwnership(const TArguments& Arguments);
+    // genmove, or with Cleanup kgs-genmove_cleanup.
+    TAnswer Generate(const TArguments& Arguments, bool Cleanup);
 
     void NewBoard(TKind Kind, const TBoardSize& Size);
     std::vector<TStone> Stones() const;
