@@ -61,6 +61,7 @@ public:
     void SetPosition(const TBoard& Board);
     // The same from plain data: Previous (empty for none) is the position the next move may not
     // recreate; OpponentPassed tells the player that a pass of its own would end the game.
+    // Requires one entry per point in Colours (and in Previous unless empty), ToMove a colour.
     void SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Previous,
                      TStone ToMove, bool OpponentPassed = false);
 

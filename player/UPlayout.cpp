@@ -55,6 +55,37 @@ bool TPlayoutPolicy::Unwanted(const TPlayoutBoard& Board, std::int32_t P) const 
     return Board.LibertiesAfter(P, 2, size) < 2 && size > 1;
 }
 
+bool TPlayoutPolicy::Playable(const TPlayoutBoard& Board, std::int32_t P) const {
+    if (Board.Colour(P) != TStone::Empty || P == Board.KoPoint())
+        return false;
+    const TStone mover = Board.ToMove();
+    const auto& links = Graph->Neighbours[static_cast<std::size_t>(P)];
+    const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(P)];
+    std::int32_t empty = NoPoint;
+    bool allOwn = true;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        const TStone c = Board.Colour(m);
+        if (c == TStone::Empty) {
+            // Two different empty neighbours: legal, no eye, two liberties at least.
+            if (empty != NoPoint && empty != m)
+                return true;
+            empty = m;
+            allOwn = false;
+        } else if (c != mover) {
+            allOwn = false;
+        }
+    }
+    if (allOwn && Board.IsEyeOf(P, mover))
+        return false;
+    if (empty == NoPoint && !Board.IsLegal(P))
+        return false;
+    if (!Options.SelfAtari)
+        return true;
+    std::int32_t size = 0;
+    return Board.LibertiesAfter(P, 2, size) >= 2 || size == 1;
+}
+
 void TPlayoutPolicy::AtariAnswers(const TPlayoutBoard& Board,
                                   std::vector<std::int32_t>& Moves) const {
     Moves.clear();
@@ -112,7 +143,7 @@ std::int32_t TPlayoutPolicy::PickFrom(const TPlayoutBoard& Board, TRandom& Rando
     while (!Moves.empty()) {
         const std::uint32_t i = Random.Below(static_cast<std::uint32_t>(Moves.size()));
         const std::int32_t p = Moves[i];
-        if (Board.IsLegal(p) && !Unwanted(Board, p))
+        if (Playable(Board, p))
             return p;
         Moves[i] = Moves.back();
         Moves.pop_back();
@@ -128,7 +159,7 @@ std::int32_t TPlayoutPolicy::RandomMove(const TPlayoutBoard& Board, TRandom& Ran
         static_cast<std::int32_t>(Random.Below(static_cast<std::uint32_t>(count)));
     for (std::int32_t i = start, seen = 0; seen < count; ++seen, i = i + 1 == count ? 0 : i + 1) {
         const std::int32_t p = Board.EmptyPoint(i);
-        if (Board.IsLegal(p) && !Unwanted(Board, p))
+        if (Playable(Board, p))
             return p;
     }
     return NoPoint;

@@ -36,6 +36,8 @@ public:
     std::int32_t ChooseMove(const TPlayoutBoard& Board, TRandom& Random);
     // Whether playouts would rather never play P: an own eye, or self-atari of a group.
     bool Unwanted(const TPlayoutBoard& Board, std::int32_t P) const;
+    // IsLegal and not Unwanted, in one look at the neighbours where that settles it.
+    bool Playable(const TPlayoutBoard& Board, std::int32_t P) const;
     // Plays the game out from Board; every move's first player goes into FirstPlayer (where
     // still Empty). Returns Black's area minus White's at the end.
     std::int32_t PlayOut(TPlayoutBoard& Board, TRandom& Random, std::vector<TStone>& FirstPlayer);

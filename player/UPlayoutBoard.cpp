@@ -73,6 +73,31 @@ std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
                 return none;
     return ring;
 }
+
+void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Diagonals,
+                   std::uint8_t& Count) {
+    Count = 0;
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    for (std::int32_t i = 0; i < point.NeighbourCount; ++i)
+        for (std::int32_t k = i + 1; k < point.NeighbourCount; ++k) {
+            const TBoardPoint& a = Board.Points[static_cast<std::size_t>(
+                point.Neighbours[static_cast<std::size_t>(i)])];
+            const TBoardPoint& b = Board.Points[static_cast<std::size_t>(
+                point.Neighbours[static_cast<std::size_t>(k)])];
+            for (std::int32_t x = 0; x < a.NeighbourCount; ++x)
+                for (std::int32_t y = 0; y < b.NeighbourCount; ++y) {
+                    const std::int32_t d = a.Neighbours[static_cast<std::size_t>(x)];
+                    if (d != P && d == b.Neighbours[static_cast<std::size_t>(y)] &&
+                        std::find(Diagonals.begin(), Diagonals.begin() + Count, d) ==
+                            Diagonals.begin() + Count &&
+                        std::find(point.Neighbours.begin(),
+                                  point.Neighbours.begin() + point.NeighbourCount,
+                                  d) == point.Neighbours.begin() + point.NeighbourCount &&
+                        Count < 4)
+                        Diagonals[Count++] = d;
+                }
+        }
+}
 } // namespace
 
 TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
@@ -80,10 +105,13 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
     Neighbours.resize(n);
     NeighbourCount.resize(n);
     Ring.resize(n);
+    Diagonals.resize(n);
+    DiagonalCount.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
         Neighbours[p] = Board.Points[p].Neighbours;
         NeighbourCount[p] = static_cast<std::uint8_t>(Board.Points[p].NeighbourCount);
         Ring[p] = RingOf(Board, static_cast<std::int32_t>(p));
+        FindDiagonals(Board, static_cast<std::int32_t>(p), Diagonals[p], DiagonalCount[p]);
     }
 }
 
@@ -371,13 +399,14 @@ bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {
     for (std::int32_t k = 0; k < count; ++k)
         if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != Side)
             return false;
-    if (!Graph->HasRing(P))
-        return true;
     const TStone enemy = Enemy(Side);
+    const std::int32_t diagonals = Graph->DiagonalCount[p];
     std::int32_t enemies = 0;
-    for (std::size_t i = 1; i < 8; i += 2)
-        enemies += Colours[static_cast<std::size_t>(Graph->Ring[p][i])] == enemy;
-    return enemies <= 1;
+    for (std::int32_t i = 0; i < diagonals; ++i)
+        enemies +=
+            Colours[static_cast<std::size_t>(Graph->Diagonals[p][static_cast<std::size_t>(i)])] ==
+            enemy;
+    return enemies <= (count == 4 && diagonals == 4 ? 1 : 0);
 }
 
 TStone TPlayoutBoard::Owner(std::int32_t P) const {

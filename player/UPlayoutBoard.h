@@ -26,6 +26,10 @@ struct TGraph {
     // The eight points around a point in cyclic order, orthogonal ones at even places, where
     // the point sits in a regular square lattice ring; Ring[p][0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> Ring;
+    // The points that two different neighbours of a point share, besides the point itself: its
+    // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.
+    std::vector<std::array<std::int32_t, 4>> Diagonals;
+    std::vector<std::uint8_t> DiagonalCount;
 
     explicit TGraph(const TBoard& Board);
     bool HasRing(std::int32_t P) const { return Ring[static_cast<std::size_t>(P)][0] != NoPoint; }
@@ -85,8 +89,9 @@ public:
     // Liberties the side to move's group on P would have after playing there, counting at most
     // Limit of them, and the size of that group; captures are taken into account.
     std::int32_t LibertiesAfter(std::int32_t P, std::int32_t Limit, std::int32_t& Size) const;
-    // Whether every neighbour of P holds a stone of Side (a one-point eye or its likeness);
-    // where P has a ring, at most one diagonal (none at a border) may be the enemy's.
+    // Whether every neighbour of P holds a stone of Side and the diagonals make it no false
+    // eye: at most one enemy diagonal where P has four neighbours and four diagonals, none
+    // elsewhere.
     bool IsEyeOf(std::int32_t P, TStone Side) const;
     // Who P counts for at the end: its stone, or the one colour of all its neighbours.
     TStone Owner(std::int32_t P) const;

@@ -13,6 +13,8 @@ FRAME_MS = 8.0
 SPEEDUP_GOAL = 20.0
 ENGINE_GOAL = 10.0
 MEMORY_GOAL_MB = 25.0
+# Three times Pachi's playouts per second on one core of this machine.
+PLAYOUT_GOALS = {"9x9": 3 * 9000, "19x19": 3 * 2000}
 
 
 def medians(path):
@@ -147,6 +149,45 @@ def growth(figures):
            for a in actions])
 
 
+def counters(path, counter):
+    """Benchmark name -> the median of one of its counters."""
+    if not path.exists() or path.stat().st_size == 0:
+        return {}
+    return {run.get("run_name", run["name"]): run.get(counter)
+            for run in json.loads(path.read_text())["benchmarks"]
+            if run.get("aggregate_name") == "median" and counter in run}
+
+
+def player(folder):
+    rates = counters(folder / "bench_player.json", "playouts/s")
+    if not rates:
+        return
+    boards = [name.split("/")[1] for name in rates if name.startswith("PlayoutsFromEmptyBoard/")]
+    rows = []
+    for board in boards:
+        policy = rates.get(f"PlayoutsFromEmptyBoard/{board}")
+        plain = rates.get(f"PlainPlayoutsFromEmptyBoard/{board}")
+        search = rates.get(f"SearchEmptyBoard/{board}/1/iterations:1")
+        goal = PLAYOUT_GOALS.get(board)
+        verdict = "-" if goal is None or search is None else (
+            f"{goal:,} ({'met' if search >= goal else '**missed**'})")
+        rows.append([board] + [f"{r:,.0f}" if r else "-" for r in (policy, plain, search)]
+                    + [verdict])
+    print("### 5. Computer player: playouts per second from the empty board, one thread\n")
+    table(["board", "playouts, heuristics on", "playouts, plain random", "whole search",
+           "goal (3 x Pachi)"], rows)
+    scaling = []
+    for board in ("9x9", "19x19"):
+        one = rates.get(f"SearchThreads/{board}/1/iterations:1")
+        row = [board]
+        for threads in (1, 2, 4, 8):
+            r = rates.get(f"SearchThreads/{board}/{threads}/iterations:1")
+            row.append("-" if r is None or not one else f"{r:,.0f} ({r / one:.1f} x)")
+        scaling.append(row)
+    print("### 6. Computer player: whole search on 1 to 8 threads, playouts per second\n")
+    table(["board", "1", "2", "4", "8"], scaling)
+
+
 def others(folder):
     rows = []
     for program in ("engine", "flat", "solid", "records"):
@@ -165,6 +206,7 @@ def main():
     whole_actions(medians(folder / "bench_window.json"))
     memory(folder)
     growth(perf)
+    player(folder)
     others(folder)
 
 

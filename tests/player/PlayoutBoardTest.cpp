@@ -1,7 +1,7 @@
 // The playout board against TBoard::PlayStone: the same legal moves, the same captures and the
 // same repetition rule, on random games of every shape.
 #include "game/UGeometry.h"
-#include "player/UPlayoutBoard.h"
+#include "player/UPlayout.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,7 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
     auto board = NewBoardOfKind(shape.Kind, shape.Size);
     const TGraph graph(*board);
     TPlayoutBoard fast(graph);
+    const TPlayoutPolicy policy(graph, {});
     std::mt19937 random(static_cast<std::uint32_t>(shape.Kind * 131 + board->PointCount));
     const std::int32_t n = board->PointCount;
     std::int32_t moves = 0, captures = 0, kos = 0;
@@ -74,6 +75,11 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
         for (std::int32_t turn = 0; turn < 4 * n + 20 && board->Current < MaxHistory - 1; ++turn) {
             const std::vector<bool> accepted = AcceptedMoves(*board);
             ASSERT_EQ(LegalMoves(fast), accepted) << "move " << moves;
+            // The playouts' quick test is the slow one's answer.
+            for (std::int32_t p = 0; p < n; ++p) {
+                ASSERT_EQ(policy.Playable(fast, p), fast.IsLegal(p) && !policy.Unwanted(fast, p))
+                    << "point " << p << " move " << moves;
+            }
             std::vector<std::int32_t> choices;
             for (std::int32_t p = 0; p < n; ++p)
                 if (accepted[static_cast<std::size_t>(p)])
@@ -170,5 +176,32 @@ TEST(PlayoutBoard, AtariAndLibertiesAfterMove) {
     EXPECT_EQ(fast.Colour(board->At(1, 1)), TStone::Empty);
     EXPECT_EQ(fast.Captured(TStone::White), 1);
     EXPECT_TRUE(fast.Consistent());
+}
+TEST(PlayoutBoard, TellsTrueEyesFromFalseOnes) {
+    struct TEyeCase {
+        std::vector<std::string> Rows;
+        int Column, Row;
+        bool Eye; // for Black
+    };
+    const std::vector<TEyeCase> cases = {
+        {{".X.", "XX.", "..."}, 0, 0, true},  // corner
+        {{".X.", "XO.", "..."}, 0, 0, false}, // corner, diagonal taken
+        {{"X.X", "XXX", "..."}, 1, 0, true},  // edge
+        {{"X.X", "OXX", "..."}, 1, 0, false}, // edge, one enemy diagonal
+        {{"OX.", "X.X", ".X."}, 1, 1, true},  // middle, one enemy diagonal
+        {{"OX.", "X.X", ".XO"}, 1, 1, false}, // middle, two
+        {{"...", "X.X", ".X."}, 1, 1, false}, // not closed
+    };
+    for (const auto& c : cases) {
+        auto board = NewBoard<TGridGraph>(3, 3);
+        board->NewGame(TStone::Black);
+        SetStones(*board, c.Rows);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        fast.SetPosition(ColoursOf(*board), {}, TStone::Black);
+        EXPECT_EQ(fast.IsEyeOf(board->At(c.Column, c.Row), TStone::Black), c.Eye)
+            << c.Rows[0] << "/" << c.Rows[1] << "/" << c.Rows[2];
+        EXPECT_FALSE(fast.IsEyeOf(board->At(c.Column, c.Row), TStone::White));
+    }
 }
 } // namespace
