@@ -58,9 +58,9 @@ std::string VertexName(const TBoard& Board, std::int32_t P) {
         // Points are numbered column by column from the top.
         const std::int32_t column = P / rect->Rows + 1;
         const std::int32_t row = P % rect->Rows + 1;
-        return std::string(1, ColumnLetter(column)) + std::to_string(rect->Rows - row + 1);
+        return std::string(1, ColumnLetter(column)).append(std::to_string(rect->Rows - row + 1));
     }
-    return "#" + std::to_string(P);
+    return std::string("#").append(std::to_string(P));
 }
 
 bool ParseVertex(const TBoard& Board, std::string_view Text, std::int32_t& P) {
