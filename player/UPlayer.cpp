@@ -358,7 +358,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     std::int64_t budget = Limits.Playouts;
     if (budget <= 0 && Limits.Seconds <= 0)
         budget = 10000;
-    const std::int32_t expandAt = 2 + n / 60;
+    const std::int32_t expandAt = 2 + n / 40;
     // A tree never needs more than one expansion per expandAt playouts.
     std::int64_t room =
         std::min<std::int64_t>(std::max<std::int64_t>(Limits.MaxNodes, n + 2), INT32_MAX);

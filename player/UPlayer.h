@@ -19,7 +19,7 @@ struct TSearchLimits {
     std::int64_t Playouts = 0; // 0: no playout limit
     double Seconds = 0;        // 0: no time limit; with neither limit, 10000 playouts
     std::uint64_t Seed = 1;
-    std::int64_t MaxNodes = 8'000'000; // tree nodes of 32 bytes each; the tree stops growing there
+    std::int64_t MaxNodes = 20'000'000; // nodes of 32 bytes (640 MB); the tree stops growing there
 };
 
 struct TSearchProgress {

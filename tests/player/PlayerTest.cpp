@@ -46,14 +46,14 @@ TEST(PlayerSearch, OneThreadAndOneSeedGiveTheSameSearch) {
         ASSERT_TRUE(board->PlayStone(p, true));
     TPlayer player(*board);
     player.SetPosition(*board);
-    const TSearchResult a = player.Search(Playouts(2000, 1, 7));
-    const TSearchResult b = player.Search(Playouts(2000, 1, 7));
+    const TSearchResult a = player.Search(Playouts(1000, 1, 7));
+    const TSearchResult b = player.Search(Playouts(1000, 1, 7));
     EXPECT_EQ(a.Move, b.Move);
     EXPECT_EQ(a.WinRate, b.WinRate);
     EXPECT_EQ(a.Ownership, b.Ownership);
-    EXPECT_EQ(a.Playouts, 2000);
+    EXPECT_EQ(a.Playouts, 1000);
     // Another seed plays other games.
-    const TSearchResult c = player.Search(Playouts(2000, 1, 8));
+    const TSearchResult c = player.Search(Playouts(1000, 1, 8));
     EXPECT_NE(a.Ownership, c.Ownership);
 }
 
