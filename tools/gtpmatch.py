@@ -132,16 +132,28 @@ def play_game(number, args):
         "second": args.second.replace("{seed}", str(seed + 2)).replace("{game}", str(number)),
     }
     log = sys.stderr if args.stderr else None
-    players = {name: Program(command, log) for name, command in commands.items()}
+    players = {}
+    try:
+        for name, command in commands.items():
+            players[name] = Program(command, log)
+    except OSError as error:
+        for program in players.values():
+            program.close()
+        raise SystemExit(f"gtpmatch: cannot start {command!r}: {error}")
     colour_of = {"first": "b" if first_black else "w", "second": "w" if first_black else "b"}
     side = {colour_of[name]: name for name in players}
     moves = []
     result = {"game": number, "black": side["b"], "white": side["w"], "moves": 0,
-              "reason": "", "score": None, "winner": None, "disputed": False}
+              "reason": "", "score": None, "winner": None, "disputed": False, "seconds": 0}
     started = time.time()
     try:
-        for program in players.values():
-            setup(program, args)
+        try:
+            for program in players.values():
+                setup(program, args)
+        except GtpError as error:
+            # A program that cannot play this board decides nothing.
+            result["reason"] = f"setup failed: {error}"
+            return result
         passes = 0
         colour = "b"
         while len(moves) < args.max_moves:
@@ -194,6 +206,9 @@ def score_game(result, players, moves, args):
             for colour, vertex in moves:
                 referee.ask(f"play {colour} {vertex}")
             scores = {"referee": score_value(referee.ask("final_score"))}
+        except GtpError as error:
+            result["reason"] += f", referee failed: {error}"
+            scores = {}
         finally:
             referee.close()
         return decide(result, scores)
@@ -293,6 +308,8 @@ def main():
 
 
 def summarise(args, results):
+    failed = [r for r in results if r["reason"].startswith("setup failed")]
+    results = [r for r in results if r not in failed]
     games = len(results)
     decided = [r for r in results if r["winner"] is not None]
     wins = sum(1 for r in decided if r["winner"] == "first")
@@ -307,7 +324,8 @@ def summarise(args, results):
     rate = (wins + 0.5 * draws) / games if games else 0
     print(f"summary {label}: first won {wins} of {games} ({100 * rate:.1f} %, 95 % interval "
           f"{100 * low:.1f}-{100 * high:.1f} %), as black {black_wins}/{len(as_black)}, "
-          f"as white {white_wins}/{len(as_white)}, undecided {draws}, disputed {disputed}",
+          f"as white {white_wins}/{len(as_white)}, undecided {draws}, disputed {disputed}"
+          f"{f', not started {len(failed)}' if failed else ''}",
           flush=True)
 
 
