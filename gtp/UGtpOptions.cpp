@@ -27,22 +27,27 @@ bool ParseSeconds(const std::string& Text, double& Value) {
 } // namespace
 
 std::string GtpUsage() {
-    return "usage: veltane-gtp [options]\n"
-           "Plays go by the Go Text Protocol (version 2) on standard input and output.\n"
-           "  --threads N      search threads (default 1)\n"
-           "  --playouts N     playouts per move (default: no limit)\n"
-           "  --seconds S      seconds per move (default 1, none with --playouts; 0 for no\n"
-           "                   limit; with neither limit 10000 playouts)\n"
-           "  --seed N         seed of the search's random numbers (default 1)\n"
-           "  --max-nodes N    tree nodes at most (default 8000000)\n"
-           "  --random         random legal moves instead of the search\n"
-           "  --verbose        one line per search on standard error\n"
-           "  --help, --version\n"
-           "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
-           "moebius, klein (WIDTH [HEIGHT]), diamond (SIZE), octagon (WIDTH CUT), facecube,\n"
-           "edgecube (SIZE), sphere; veltane-ownership. Points of shapes without lattice\n"
-           "letters are written #N. A quit ends a running search at once; the end of the\n"
-           "input ends the program after the last answer.\n";
+    std::string text =
+        "usage: veltane-gtp [options]\n"
+        "Plays go by the Go Text Protocol (version 2) on standard input and output.\n"
+        "  --threads N      search threads (default 1)\n"
+        "  --playouts N     playouts per move (default: no limit)\n"
+        "  --seconds S      seconds per move (default 1, none with --playouts; 0 for\n"
+        "                   no limit; with neither limit 10000 playouts)\n"
+        "  --seed N         seed of the search's random numbers (default 1)\n"
+        "  --max-nodes N    tree nodes at most (default ";
+    text.append(std::to_string(TSearchLimits{}.MaxNodes));
+    text.append(
+        ")\n"
+        "  --random         random legal moves instead of the search\n"
+        "  --verbose        one line per search on standard error\n"
+        "  --help, --version\n"
+        "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
+        "moebius, klein (WIDTH [HEIGHT]), diamond (SIZE), octagon (WIDTH CUT), facecube,\n"
+        "edgecube (SIZE), sphere; veltane-ownership. Points of shapes without lattice\n"
+        "letters are written #N. A quit ends a running search at once; the end of the\n"
+        "input ends the program after the last answer.\n");
+    return text;
 }
 
 TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
