@@ -88,6 +88,7 @@ def main():
     print()
     print(f"full budget {args.playouts} playouts per move, quarter {args.playouts // 4}, "
           f"komi {args.komi}")
+    # A draw (or an unscored game) counts half in the interval.
     print("| shape | vs random: won / games (95 % interval) | full vs quarter: won / games "
           "(95 % interval) | disputed |")
     print("|---|---|---|---|")
@@ -103,7 +104,8 @@ def main():
                 cells.append("-")
                 continue
             low, high = gtpmatch.wilson(wins + 0.5 * draws, len(games))
-            cells.append(f"{wins} / {len(games)} ({100 * low:.0f}-{100 * high:.0f} %)")
+            drawn = f", {draws} drawn" if draws else ""
+            cells.append(f"{wins} / {len(games)}{drawn} ({100 * low:.0f}-{100 * high:.0f} %)")
         print(f"| {geometry} | {cells[0]} | {cells[1]} | {disputed} |", flush=True)
 
 
