@@ -381,16 +381,15 @@ TSearchResult TGtpEngine::Think(TStone Colour) {
 
 std::int32_t TGtpEngine::CleanupMove(TStone Colour, const std::vector<float>& Owned) {
     const TBoard& board = State.Board();
-    const TStone enemy = Opponent(Colour);
-    const double sign = Colour == TStone::Black ? 1 : -1;
-    for (std::int32_t p = 0; p < board.PointCount; ++p) {
-        const TStone stone = board.Position().Colours[static_cast<std::size_t>(p)];
-        if (stone != enemy || sign * Owned[static_cast<std::size_t>(p)] <= 0)
+    const TPosition& position = board.Position();
+    // The player's own judgement of the position it has just searched.
+    for (const std::int32_t p : Player->DeadStones(Owned)) {
+        if (position.Colours[static_cast<std::size_t>(p)] != Opponent(Colour))
             continue;
         const TBoardPoint& point = board.Points[static_cast<std::size_t>(p)];
         for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
             const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
-            if (board.Position().Colours[static_cast<std::size_t>(n)] == TStone::Empty &&
+            if (position.Colours[static_cast<std::size_t>(n)] == TStone::Empty &&
                 State.IsLegal(Colour, n))
                 return n;
         }

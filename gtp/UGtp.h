@@ -86,7 +86,8 @@ private:
     const std::vector<float>& Ownership();
     std::vector<bool> DeadFlags();
     double MoveSeconds(TStone Colour) const;
-    // A legal move for Colour onto a liberty of a dead enemy stone, or PassMove.
+    // A legal move for Colour onto a liberty of an enemy stone the player judges dead in the
+    // position it has just searched, or PassMove.
     std::int32_t CleanupMove(TStone Colour, const std::vector<float>& Owned);
 
     TGtpSettings Settings;
