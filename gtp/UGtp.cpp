@@ -1,0 +1,548 @@
+#include "gtp/UGtp.h"
+
+#include "flat/URect.h"
+#include "gtp/UVertex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n';
+}
+
+std::vector<std::string_view> Words(std::string_view Text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        while (i < Text.size() && IsSpace(Text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < Text.size() && !IsSpace(Text[i]))
+            ++i;
+        if (i > start)
+            words.push_back(Text.substr(start, i - start));
+    }
+    return words;
+}
+
+bool AllDigits(std::string_view Text) {
+    return !Text.empty() &&
+           std::all_of(Text.begin(), Text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ParseInt(std::string_view Text, std::int32_t& Value) {
+    if (!AllDigits(Text))
+        return false;
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return error == std::errc() && end == Text.data() + Text.size();
+}
+
+// A plain decimal number: optional sign, digits, an optional fraction.
+bool ParseReal(std::string_view Text, double& Value) {
+    std::size_t i = (!Text.empty() && (Text[0] == '-' || Text[0] == '+')) ? 1 : 0;
+    std::size_t digits = 0;
+    for (; i < Text.size() && std::isdigit(static_cast<unsigned char>(Text[i])); ++i)
+        ++digits;
+    if (i < Text.size() && Text[i] == '.')
+        for (++i; i < Text.size() && std::isdigit(static_cast<unsigned char>(Text[i])); ++i)
+            ++digits;
+    if (digits == 0 || i != Text.size() || Text.size() > 40)
+        return false;
+    Value = std::strtod(std::string(Text).c_str(), nullptr);
+    return std::isfinite(Value);
+}
+
+bool ParseColour(std::string_view Text, TStone& Colour) {
+    std::string lower(Text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "b" || lower == "black")
+        Colour = TStone::Black;
+    else if (lower == "w" || lower == "white")
+        Colour = TStone::White;
+    else
+        return false;
+    return true;
+}
+
+std::size_t Side(TStone Colour) {
+    return Colour == TStone::White ? 1 : 0;
+}
+
+char StoneLetter(TStone Stone) {
+    return Stone == TStone::Black ? 'X' : Stone == TStone::White ? 'O' : '.';
+}
+
+std::string Fixed(double Value, int Decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
+    return text;
+}
+} // namespace
+
+std::string PreprocessLine(std::string_view Line) {
+    std::string text;
+    for (std::size_t i = 0; i < Line.size(); ++i) {
+        const char c = Line[i];
+        if (c == '#' &&
+            !(i + 1 < Line.size() && std::isdigit(static_cast<unsigned char>(Line[i + 1]))))
+            break;
+        if (c == '\t')
+            text += ' ';
+        else if (c == '\n' || (static_cast<unsigned char>(c) >= 32 && c != 127))
+            text += c;
+    }
+    return text;
+}
+
+std::string CommandName(std::string_view Line) {
+    const std::string text = PreprocessLine(Line);
+    const std::vector<std::string_view> words = Words(text);
+    std::size_t first = !words.empty() && AllDigits(words[0]) ? 1 : 0;
+    return first < words.size() ? std::string(words[first]) : std::string();
+}
+
+TGtpEngine::TGtpEngine(const TGtpSettings& Settings) : Settings(Settings), Random(Settings.Seed) {
+    NewBoard(KindNormal, TBoardSize{19, 19, 6, 5});
+}
+
+TGtpEngine::~TGtpEngine() = default;
+
+std::string TGtpEngine::Execute(std::string_view Line) {
+    const std::string text = PreprocessLine(Line);
+    const std::vector<std::string_view> words = Words(text);
+    if (words.empty())
+        return "";
+    std::string id;
+    std::size_t first = 0;
+    if (AllDigits(words[0])) {
+        id = std::string(words[0]);
+        first = 1;
+    }
+    TAnswer answer;
+    if (first >= words.size())
+        answer = {false, "missing command"};
+    else
+        answer = Dispatch(
+            words[first],
+            TArguments(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end()));
+    std::string response = (answer.Success ? "=" : "?") + id;
+    if (!answer.Text.empty())
+        response += (answer.Text.front() == '\n' ? "" : " ") + answer.Text;
+    return response + "\n\n";
+}
+
+// Every command, in the order list_commands gives them. Commands that take no arguments refuse
+// any.
+struct TGtpEngine::TCommand {
+    const char* Name;
+    bool TakesArguments;
+    TAnswer (TGtpEngine::*Run)(const TArguments&);
+};
+
+const std::array<TGtpEngine::TCommand, 20> TGtpEngine::CommandTable = {{
+    {"protocol_version", false, &TGtpEngine::ProtocolVersion},
+    {"name", false, &TGtpEngine::Name},
+    {"version", false, &TGtpEngine::Version},
+    {"known_command", true, &TGtpEngine::KnownCommand},
+    {"list_commands", false, &TGtpEngine::ListCommands},
+    {"quit", false, &TGtpEngine::QuitCommand},
+    {"boardsize", true, &TGtpEngine::BoardSize},
+    {"clear_board", false, &TGtpEngine::ClearBoard},
+    {"komi", true, &TGtpEngine::SetKomi},
+    {"play", true, &TGtpEngine::PlayCommand},
+    {"genmove", true, &TGtpEngine::GenMove},
+    {"undo", false, &TGtpEngine::UndoCommand},
+    {"final_score", false, &TGtpEngine::FinalScore},
+    {"final_status_list", true, &TGtpEngine::FinalStatusList},
+    {"showboard", false, &TGtpEngine::ShowBoard},
+    {"time_settings", true, &TGtpEngine::TimeSettings},
+    {"time_left", true, &TGtpEngine::TimeLeft},
+    {"kgs-genmove_cleanup", true, &TGtpEngine::GenMoveCleanup},
+    {"veltane-geometry", true, &TGtpEngine::Geometry},
+    {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
+}};
+
+std::vector<std::string> TGtpEngine::Commands() {
+    std::vector<std::string> names;
+    for (const TCommand& command : CommandTable)
+        names.emplace_back(command.Name);
+    return names;
+}
+
+TGtpEngine::TAnswer TGtpEngine::Dispatch(std::string_view Name, const TArguments& Arguments) {
+    for (const TCommand& command : CommandTable)
+        if (Name == command.Name) {
+            if (!command.TakesArguments && !Arguments.empty())
+                return {false, "syntax error"};
+            return (this->*command.Run)(Arguments);
+        }
+    return {false, "unknown command"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ProtocolVersion(const TArguments&) {
+    return {true, "2"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Name(const TArguments&) {
+    return {true, "Veltane"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Version(const TArguments&) {
+    return {true, Settings.Version};
+}
+
+TGtpEngine::TAnswer TGtpEngine::KnownCommand(const TArguments& Arguments) {
+    if (Arguments.size() != 1)
+        return {false, "syntax error"};
+    const bool known = std::any_of(CommandTable.begin(), CommandTable.end(),
+                                   [&](const TCommand& c) { return Arguments[0] == c.Name; });
+    return {true, known ? "true" : "false"};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ListCommands(const TArguments&) {
+    std::string list;
+    for (const TCommand& command : CommandTable)
+        list.append(list.empty() ? "" : "\n").append(command.Name);
+    return {true, list};
+}
+
+TGtpEngine::TAnswer TGtpEngine::QuitCommand(const TArguments&) {
+    Quit = true;
+    Stop = true;
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ClearBoard(const TArguments&) {
+    State.Clear();
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::UndoCommand(const TArguments&) {
+    if (!State.Undo())
+        return {false, "cannot undo"};
+    return {};
+}
+
+void TGtpEngine::NewBoard(TKind Kind, const TBoardSize& Size) {
+    State.SetGeometry(Kind, Size);
+    Player.reset();
+    OwnershipStones.clear();
+}
+
+std::vector<TStone> TGtpEngine::Stones() const {
+    const TBoard& board = State.Board();
+    return {board.Position().Colours.begin(), board.Position().Colours.begin() + board.PointCount};
+}
+
+TGtpEngine::TAnswer TGtpEngine::BoardSize(const TArguments& Arguments) {
+    std::int32_t size = 0;
+    if (Arguments.size() != 1 || !ParseInt(Arguments[0], size))
+        return {false, "syntax error"};
+    if (size < 2 || size > MaxLetterSide)
+        return {false, "unacceptable size"};
+    NewBoard(KindNormal, TBoardSize{size, size, 6, 5});
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Geometry(const TArguments& Arguments) {
+    if (Arguments.empty()) {
+        const TGeometry& g = GeometryOf(State.Kind);
+        std::string text = g.Name;
+        const auto field = [&](bool Shown, std::int32_t Value) {
+            if (Shown)
+                text.append(" ").append(std::to_string(Value));
+        };
+        field(g.Width, State.Size.Width);
+        field(g.Height, State.Size.Height);
+        field(g.Size, State.Size.Size);
+        field(g.Cut, State.Size.Cut);
+        return {true, text};
+    }
+    TKind kind;
+    if (!KindOfName(Arguments[0], kind))
+        return {false, "unknown geometry"};
+    std::vector<std::int32_t> numbers;
+    for (std::size_t i = 1; i < Arguments.size(); ++i) {
+        std::int32_t value = 0;
+        if (!ParseInt(Arguments[i], value))
+            return {false, "syntax error"};
+        numbers.push_back(value);
+    }
+    // The arguments are the fields the shape shows, in their order; a missing height repeats
+    // the width.
+    const TGeometry& g = GeometryOf(kind);
+    TBoardSize size;
+    std::size_t next = 0;
+    const auto take = [&](std::int32_t& Field) {
+        if (next < numbers.size())
+            Field = numbers[next++];
+        else
+            Field = 0;
+    };
+    if (g.Width)
+        take(size.Width);
+    if (g.Height) {
+        size.Height = size.Width;
+        if (next < numbers.size())
+            take(size.Height);
+    }
+    if (g.Size)
+        take(size.Size);
+    if (g.Cut)
+        take(size.Cut);
+    if (next != numbers.size())
+        return {false, "syntax error"};
+    if (!ValidSize(kind, size))
+        return {false, "unacceptable size"};
+    NewBoard(kind, size);
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::SetKomi(const TArguments& Arguments) {
+    double komi = 0;
+    if (Arguments.size() != 1 || !ParseReal(Arguments[0], komi))
+        return {false, "syntax error"};
+    State.Komi = komi;
+    OwnershipStones.clear();
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::PlayCommand(const TArguments& Arguments) {
+    TStone colour;
+    if (Arguments.size() != 2 || !ParseColour(Arguments[0], colour))
+        return {false, "syntax error"};
+    std::int32_t point = 0;
+    if (!ParseVertex(State.Board(), Arguments[1], point))
+        return {false, "invalid vertex"};
+    if (!State.Play(colour, point))
+        return {false, "illegal move"};
+    return {};
+}
+
+double TGtpEngine::MoveSeconds(TStone Colour) const {
+    double seconds = Settings.Seconds;
+    const std::size_t side = Side(Colour);
+    if (!Clock.Known[side] || seconds <= 0)
+        return seconds;
+    const double left = Clock.Left[side];
+    double share;
+    if (Clock.StonesLeft[side] > 0)
+        share = 0.9 * left / Clock.StonesLeft[side];
+    else {
+        // Sudden death or main time: spread it over the moves a game of this size has left.
+        std::int32_t empty = 0;
+        for (std::int32_t p = 0; p < State.Board().PointCount; ++p)
+            empty += State.Board().Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty;
+        share = left / std::max(10, empty / 2);
+    }
+    return std::max(0.05, std::min(seconds, share));
+}
+
+TSearchResult TGtpEngine::Think(TStone Colour) {
+    const TBoard& board = State.Board();
+    if (!Player)
+        Player = std::make_unique<TPlayer>(board);
+    const auto count = static_cast<std::ptrdiff_t>(board.PointCount);
+    const std::vector<TStone> colours = Stones();
+    std::vector<TStone> previous;
+    if (board.Current >= 1) {
+        const TPosition& before = *board.History[static_cast<std::size_t>(board.Current - 1)];
+        previous.assign(before.Colours.begin(), before.Colours.begin() + count);
+    }
+    const bool opponentPassed = !State.Moves.empty() && State.Moves.back().Point == PassMove &&
+                                State.Moves.back().Colour != Colour;
+    Player->SetPosition(colours, previous, Colour, opponentPassed);
+    Player->Komi = State.Komi;
+    TSearchLimits limits;
+    limits.Threads = Settings.Threads;
+    limits.Playouts = Settings.Playouts;
+    limits.Seconds = MoveSeconds(Colour);
+    limits.MaxNodes = Settings.MaxNodes;
+    // A different stream for every move, the same for the same game and seed.
+    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (State.Moves.size() + 1);
+    TSearchResult result = Player->Search(limits, &Stop);
+    LastOwnership = result.Ownership;
+    // A search stopped before its first playout may have no estimate: count every point open.
+    LastOwnership.resize(colours.size(), 0.0f);
+    OwnershipStones = colours;
+    if (Settings.Log)
+        *Settings.Log << "move " << State.Moves.size() + 1 << " " << VertexName(board, result.Move)
+                      << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
+                      << " nodes " << result.Nodes << std::endl;
+    return result;
+}
+
+std::int32_t TGtpEngine::CleanupMove(TStone Colour, const std::vector<float>& Owned) {
+    const TBoard& board = State.Board();
+    const TPosition& position = board.Position();
+    // The player's own judgement of the position it has just searched.
+    for (const std::int32_t p : Player->DeadStones(Owned)) {
+        if (position.Colours[static_cast<std::size_t>(p)] != Opponent(Colour))
+            continue;
+        const TBoardPoint& point = board.Points[static_cast<std::size_t>(p)];
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+            const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+            if (position.Colours[static_cast<std::size_t>(n)] == TStone::Empty &&
+                State.IsLegal(Colour, n))
+                return n;
+        }
+    }
+    return PassMove;
+}
+
+TGtpEngine::TAnswer TGtpEngine::GenMove(const TArguments& Arguments) {
+    return Generate(Arguments, false);
+}
+
+TGtpEngine::TAnswer TGtpEngine::GenMoveCleanup(const TArguments& Arguments) {
+    return Generate(Arguments, true);
+}
+
+TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Cleanup) {
+    TStone colour;
+    if (Arguments.size() != 1 || !ParseColour(Arguments[0], colour))
+        return {false, "syntax error"};
+    std::int32_t move = PassMove;
+    if (Settings.Random) {
+        move = State.PlayRandomMove(colour, Random);
+        return {true, VertexName(State.Board(), move)};
+    }
+    const TSearchResult result = Think(colour);
+    move = result.Move;
+    // Cleanup never gives up and never passes while dead enemy stones are on the board.
+    if (Cleanup && (move == ResignMove || move == PassMove))
+        move = CleanupMove(colour, LastOwnership);
+    if (move == ResignMove)
+        return {true, "resign"};
+    if (!State.Play(colour, move))
+        return {false, "player chose the illegal move " + VertexName(State.Board(), move)};
+    return {true, VertexName(State.Board(), move)};
+}
+
+const std::vector<float>& TGtpEngine::Ownership() {
+    if (OwnershipStones.empty() || OwnershipStones != Stones()) {
+        const TStone toMove =
+            State.Moves.empty() ? TStone::Black : Opponent(State.Moves.back().Colour);
+        Think(toMove);
+    }
+    return LastOwnership;
+}
+
+std::vector<bool> TGtpEngine::DeadFlags() {
+    std::vector<bool> dead(static_cast<std::size_t>(State.Board().PointCount), false);
+    if (Settings.Random)
+        return dead;
+    const std::vector<float>& owned = Ownership();
+    for (const std::int32_t p : Player->DeadStones(owned))
+        dead[static_cast<std::size_t>(p)] = true;
+    return dead;
+}
+
+TGtpEngine::TAnswer TGtpEngine::FinalScore(const TArguments&) {
+    return {true, ScoreText(State.AreaScore(DeadFlags()))};
+}
+
+TGtpEngine::TAnswer TGtpEngine::FinalStatusList(const TArguments& Arguments) {
+    if (Arguments.size() != 1)
+        return {false, "syntax error"};
+    const std::string_view status = Arguments[0];
+    if (status != "dead" && status != "alive" && status != "seki")
+        return {false, "syntax error"};
+    std::string list;
+    if (status == "seki")
+        return {true, list};
+    const std::vector<bool> dead = DeadFlags();
+    const TBoard& board = State.Board();
+    for (std::int32_t p = 0; p < board.PointCount; ++p) {
+        const bool stone = board.Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty;
+        if (stone && dead[static_cast<std::size_t>(p)] == (status == "dead"))
+            list.append(list.empty() ? "" : " ").append(VertexName(board, p));
+    }
+    return {true, list};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ShowBoard(const TArguments&) {
+    const TBoard& board = State.Board();
+    const TPosition& position = board.Position();
+    std::string text;
+    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+        std::string letters = "  ";
+        for (std::int32_t c = 1; c <= rect->Columns; ++c)
+            letters += std::string(" ") + ColumnLetter(c);
+        text += "\n" + letters;
+        for (std::int32_t n = rect->Rows; n >= 1; --n) {
+            const std::string number = std::string(n < 10 ? " " : "").append(std::to_string(n));
+            text += "\n" + number;
+            for (std::int32_t c = 1; c <= rect->Columns; ++c)
+                text += std::string(" ") + StoneLetter(position.Colours[static_cast<std::size_t>(
+                                               rect->PointIndex(c, rect->Rows - n + 1))]);
+            text += " " + number;
+        }
+        text += "\n" + letters;
+    } else {
+        // Shapes without lattice letters: ten points to a line, led by the first one's number.
+        for (std::int32_t p = 0; p < board.PointCount; ++p) {
+            if (p % 10 == 0)
+                text += "\n#" + std::to_string(p) + ":";
+            text += std::string(" ") + StoneLetter(position.Colours[static_cast<std::size_t>(p)]);
+        }
+    }
+    text += "\nstones taken: black " + std::to_string(position.Captives[TStone::Black]) +
+            ", white " + std::to_string(position.Captives[TStone::White]);
+    return {true, text};
+}
+
+TGtpEngine::TAnswer TGtpEngine::TimeSettings(const TArguments& Arguments) {
+    std::int32_t main = 0, byoYomi = 0, stones = 0;
+    if (Arguments.size() != 3 || !ParseInt(Arguments[0], main) ||
+        !ParseInt(Arguments[1], byoYomi) || !ParseInt(Arguments[2], stones))
+        return {false, "syntax error"};
+    Clock = TClock{};
+    Clock.MainTime = main;
+    Clock.ByoYomiTime = byoYomi;
+    Clock.ByoYomiStones = stones;
+    Clock.Set = true;
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::TimeLeft(const TArguments& Arguments) {
+    TStone colour;
+    std::int32_t seconds = 0, stones = 0;
+    if (Arguments.size() != 3 || !ParseColour(Arguments[0], colour) ||
+        !ParseInt(Arguments[1], seconds) || !ParseInt(Arguments[2], stones))
+        return {false, "syntax error"};
+    const std::size_t side = Side(colour);
+    Clock.Left[side] = seconds;
+    Clock.StonesLeft[side] = stones;
+    // With no time settings, or with byo-yomi but no stones in it, there is no limit.
+    Clock.Known[side] = Clock.Set && !(Clock.ByoYomiTime > 0 && Clock.ByoYomiStones == 0);
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::ShowOwnership(const TArguments&) {
+    if (Settings.Random)
+        return {false, "no ownership estimate in random mode"};
+    const std::vector<float>& owned = Ownership();
+    const TBoard& board = State.Board();
+    std::string text;
+    const auto value = [&](std::int32_t P) { return Fixed(owned[static_cast<std::size_t>(P)], 2); };
+    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+        for (std::int32_t n = rect->Rows; n >= 1; --n) {
+            text += "\n";
+            for (std::int32_t c = 1; c <= rect->Columns; ++c)
+                text.append(c > 1 ? " " : "")
+                    .append(value(rect->PointIndex(c, rect->Rows - n + 1)));
+        }
+    } else {
+        for (std::int32_t p = 0; p < board.PointCount; ++p)
+            text.append(p % 10 == 0 ? "\n" : " ").append(value(p));
+    }
+    return {true, text};
+}

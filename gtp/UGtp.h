@@ -1,0 +1,117 @@
+#pragma once
+// TGtpEngine: a GTP (version 2) engine over any of the ten board shapes. It reads one command
+// line at a time and answers it; the computer player chooses its moves, or a random legal
+// player does.
+
+#include "gtp/UGtpGame.h"
+#include "player/UPlayer.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TGtpSettings {
+    std::int32_t Threads = 1;
+    std::int64_t Playouts = 0; // per move; 0: by time only
+    double Seconds = 1;        // per move; 0: by playouts only
+    std::uint64_t Seed = 1;
+    std::int64_t MaxNodes = TSearchLimits{}.MaxNodes;
+    bool Random = false;         // random legal moves instead of the search
+    std::ostream* Log = nullptr; // one line per search when set
+    std::string Version;
+};
+
+class TGtpEngine {
+public:
+    explicit TGtpEngine(const TGtpSettings& Settings);
+    ~TGtpEngine();
+
+    // The whole response to one line of input ("=..." or "?...", ending in an empty line), or
+    // "" for a line that holds no command (empty, blank or a comment). Any bytes are accepted.
+    std::string Execute(std::string_view Line);
+    // Whether quit has been answered.
+    bool QuitRequested() const { return Quit; }
+    // Ends a running search soon and makes every later one return at once; safe from any thread.
+    void Interrupt() { Stop = true; }
+
+    const TGtpGame& Game() const { return State; }
+    // The commands list_commands names, in its order.
+    static std::vector<std::string> Commands();
+
+private:
+    struct TCommand;
+    using TArguments = std::vector<std::string_view>;
+    // A handler's answer: the text and whether it is an error.
+    struct TAnswer {
+        bool Success = true;
+        std::string Text;
+    };
+
+    static const std::array<TCommand, 20> CommandTable;
+
+    TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
+    TAnswer ProtocolVersion(const TArguments& Arguments);
+    TAnswer Name(const TArguments& Arguments);
+    TAnswer Version(const TArguments& Arguments);
+    TAnswer KnownCommand(const TArguments& Arguments);
+    TAnswer ListCommands(const TArguments& Arguments);
+    TAnswer QuitCommand(const TArguments& Arguments);
+    TAnswer BoardSize(const TArguments& Arguments);
+    TAnswer ClearBoard(const TArguments& Arguments);
+    TAnswer SetKomi(const TArguments& Arguments);
+    TAnswer PlayCommand(const TArguments& Arguments);
+    TAnswer GenMove(const TArguments& Arguments);
+    TAnswer GenMoveCleanup(const TArguments& Arguments);
+    TAnswer UndoCommand(const TArguments& Arguments);
+    TAnswer FinalScore(const TArguments& Arguments);
+    TAnswer FinalStatusList(const TArguments& Arguments);
+    TAnswer ShowBoard(const TArguments& Arguments);
+    TAnswer TimeSettings(const TArguments& Arguments);
+    TAnswer TimeLeft(const TArguments& Arguments);
+    TAnswer Geometry(const TArguments& Arguments);
+    TAnswer ShowOwnership(const TArguments& Arguments);
+    // genmove, or with Cleanup kgs-genmove_cleanup.
+    TAnswer Generate(const TArguments& Arguments, bool Cleanup);
+
+    void NewBoard(TKind Kind, const TBoardSize& Size);
+    std::vector<TStone> Stones() const;
+    // The search of the current position for Colour with this move's budget.
+    TSearchResult Think(TStone Colour);
+    // The ownership of the current position, one value per point, searched once per position.
+    const std::vector<float>& Ownership();
+    std::vector<bool> DeadFlags();
+    double MoveSeconds(TStone Colour) const;
+    // A legal move for Colour onto a liberty of an enemy stone the player judges dead in the
+    // position it has just searched, or PassMove.
+    std::int32_t CleanupMove(TStone Colour, const std::vector<float>& Owned);
+
+    TGtpSettings Settings;
+    TGtpGame State;
+    std::unique_ptr<TPlayer> Player;
+    std::mt19937_64 Random;
+    std::atomic<bool> Stop = false;
+    bool Quit = false;
+    // The last search's ownership, one value per point, and the stones it was searched on.
+    std::vector<float> LastOwnership;
+    std::vector<TStone> OwnershipStones;
+    struct TClock {
+        double MainTime = 0, ByoYomiTime = 0;
+        std::int32_t ByoYomiStones = 0;
+        bool Set = false;
+        // By colour, Black first, from time_left.
+        std::array<double, 2> Left{};
+        std::array<std::int32_t, 2> StonesLeft{};
+        std::array<bool, 2> Known{};
+    } Clock;
+};
+
+// The line as GTP reads it: control characters other than tab and newline gone, tabs as
+// spaces, and a comment from "#" on cut off, except where "#" and a digit write a vertex.
+std::string PreprocessLine(std::string_view Line);
+// The command's name on the line (after an id), or "" for a line that holds none.
+std::string CommandName(std::string_view Line);

@@ -1,0 +1,146 @@
+#include "gtp/UGtpGame.h"
+
+#include "gtp/UVertex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+TGtpGame::TGtpGame() {
+    SetGeometry(KindNormal, TBoardSize{19, 19, 6, 5});
+}
+
+void TGtpGame::SetGeometry(TKind NewKind, const TBoardSize& NewSize) {
+    GameBoard = NewBoardOfKind(NewKind, NewSize);
+    Kind = NewKind;
+    Size = NewSize;
+    Clear();
+}
+
+void TGtpGame::Clear() {
+    GameBoard->NewGame(TStone::Black);
+    Moves.clear();
+}
+
+bool TGtpGame::Play(TStone Colour, std::int32_t P) {
+    TBoard& board = *GameBoard;
+    if (board.Current >= MaxHistory)
+        return false;
+    if (P == PassMove) {
+        board.PushPosition();
+        board.Position().ToMove = Opponent(Colour);
+    } else {
+        if (P < 0 || P >= board.PointCount)
+            return false;
+        // GTP names the colour of every move, so either side may play twice in a row.
+        const TStone toMove = board.Position().ToMove;
+        board.Position().ToMove = Colour;
+        if (!board.PlayStone(P, true)) {
+            board.Position().ToMove = toMove;
+            return false;
+        }
+    }
+    board.RedoLimit = board.Current;
+    Moves.push_back({Colour, P});
+    return true;
+}
+
+bool TGtpGame::Undo() {
+    if (Moves.empty())
+        return false;
+    GameBoard->PopPosition();
+    GameBoard->RedoLimit = GameBoard->Current;
+    Moves.pop_back();
+    return true;
+}
+
+bool TGtpGame::IsLegal(TStone Colour, std::int32_t P) {
+    if (!Play(Colour, P))
+        return false;
+    Undo();
+    return true;
+}
+
+bool TGtpGame::TwoPasses() const {
+    const std::size_t n = Moves.size();
+    return n >= 2 && Moves[n - 1].Point == PassMove && Moves[n - 2].Point == PassMove;
+}
+
+double TGtpGame::AreaScore(const std::vector<bool>& Dead) const {
+    const TBoard& board = *GameBoard;
+    const auto count = static_cast<std::size_t>(board.PointCount);
+    std::vector<TStone> colours(board.Position().Colours.begin(),
+                                board.Position().Colours.begin() + board.PointCount);
+    for (std::size_t p = 0; p < count && p < Dead.size(); ++p)
+        if (Dead[p])
+            colours[p] = TStone::Empty;
+    TColourCounts area;
+    for (const TStone c : colours)
+        if (c != TStone::Empty)
+            ++area[c];
+    // Each empty region once: flood it, noting which colours it touches.
+    std::vector<bool> seen(count, false);
+    std::vector<std::int32_t> stack;
+    for (std::size_t start = 0; start < count; ++start) {
+        if (colours[start] != TStone::Empty || seen[start])
+            continue;
+        bool touchesBlack = false, touchesWhite = false;
+        std::int32_t regionSize = 0;
+        stack.assign(1, static_cast<std::int32_t>(start));
+        seen[start] = true;
+        while (!stack.empty()) {
+            const std::int32_t p = stack.back();
+            stack.pop_back();
+            ++regionSize;
+            const TBoardPoint& point = board.Points[static_cast<std::size_t>(p)];
+            for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
+                const auto n =
+                    static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
+                if (colours[n] == TStone::Black)
+                    touchesBlack = true;
+                else if (colours[n] == TStone::White)
+                    touchesWhite = true;
+                else if (!seen[n]) {
+                    seen[n] = true;
+                    stack.push_back(static_cast<std::int32_t>(n));
+                }
+            }
+        }
+        if (touchesBlack != touchesWhite)
+            area[touchesBlack ? TStone::Black : TStone::White] += regionSize;
+    }
+    return area[TStone::Black] - area[TStone::White] - Komi;
+}
+
+std::int32_t TGtpGame::PlayRandomMove(TStone Colour, std::mt19937_64& Random) {
+    const TBoard& board = *GameBoard;
+    const TPosition& position = board.Position();
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t p = 0; p < board.PointCount; ++p) {
+        if (position.Colours[static_cast<std::size_t>(p)] != TStone::Empty)
+            continue;
+        const TBoardPoint& point = board.Points[static_cast<std::size_t>(p)];
+        bool ownEye = point.NeighbourCount > 0;
+        for (std::int32_t k = 0; k < point.NeighbourCount; ++k)
+            if (position.Colours[static_cast<std::size_t>(
+                    point.Neighbours[static_cast<std::size_t>(k)])] != Colour)
+                ownEye = false;
+        if (!ownEye)
+            candidates.push_back(p);
+    }
+    std::shuffle(candidates.begin(), candidates.end(), Random);
+    for (const std::int32_t p : candidates)
+        if (Play(Colour, p))
+            return p;
+    Play(Colour, PassMove);
+    return PassMove;
+}
+
+std::string ScoreText(double Score) {
+    if (Score == 0)
+        return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%c+%g", Score > 0 ? 'B' : 'W', Score > 0 ? Score : -Score);
+    return text;
+}

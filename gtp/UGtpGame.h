@@ -1,0 +1,57 @@
+#pragma once
+// TGtpGame: the game a GTP program keeps: the board of the chosen shape, whose history holds
+// every move (a pass is a position of its own), the moves in order and the komi.
+
+#include "game/UGeometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+struct TGtpMove {
+    TStone Colour = TStone::Black;
+    std::int32_t Point = 0; // a point index, or PassMove
+};
+
+class TGtpGame {
+public:
+    TKind Kind = KindNormal;
+    TBoardSize Size;
+    double Komi = 6.5;
+    std::vector<TGtpMove> Moves;
+
+    // A 19 x 19 normal board, empty.
+    TGtpGame();
+
+    const TBoard& Board() const { return *GameBoard; }
+    // Builds the board of that kind and empties it. Requires ValidSize(Kind, Size).
+    void SetGeometry(TKind NewKind, const TBoardSize& NewSize);
+    // Takes every move back; the board stays.
+    void Clear();
+
+    // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
+    // or when the history is full, with nothing changed.
+    bool Play(TStone Colour, std::int32_t P);
+    // Takes the last move back; false when there is none.
+    bool Undo();
+    // Whether Colour may play on P now; leaves the game as it was.
+    bool IsLegal(TStone Colour, std::int32_t P);
+    // Whether the last two moves were passes.
+    bool TwoPasses() const;
+
+    // Area score, Black's points less White's less the komi, counting the Dead stones (one flag
+    // per point) as taken off: stones plus the empty regions that touch one colour only.
+    double AreaScore(const std::vector<bool>& Dead) const;
+
+    // A random legal move for Colour that fills no point whose neighbours are all Colour's
+    // stones, played; a pass when there is none.
+    std::int32_t PlayRandomMove(TStone Colour, std::mt19937_64& Random);
+
+private:
+    std::unique_ptr<TBoard> GameBoard;
+};
+
+// "B+3.5", "W+0.5" or "0", as final_score writes it.
+std::string ScoreText(double Score);
