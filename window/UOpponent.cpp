@@ -179,8 +179,9 @@ void TOpponent::Answer(const TAnswer& Found) {
 }
 
 void TOpponent::PlayMove(const TSearchResult& Result) {
-    LowWinRates = Result.WinRate < ResignBelow ? LowWinRates + 1 : 0;
-    if (LowWinRates >= ResignAfter) {
+    int& low = LowWinRates[static_cast<std::size_t>(Form.Session.ToMove())];
+    low = Result.WinRate < ResignBelow ? low + 1 : 0;
+    if (low >= ResignAfter) {
         Resign();
         return;
     }
@@ -200,7 +201,7 @@ void TOpponent::PlayMove(const TSearchResult& Result) {
 void TOpponent::Resign() {
     const TStone loser = Form.Session.ToMove();
     const TStone winner = Opponent(loser);
-    LowWinRates = 0;
+    LowWinRates = {};
     // As a choice of the player's (the menu follows); the result is shown after it.
     OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
     ResultLabel->setText(QString::fromUtf8(winner == TStone::Black ? "B+R" : "W+R"));
@@ -273,7 +274,7 @@ bool TOpponent::TakeClick(int X, int Y) {
 }
 
 void TOpponent::OpponentChoiceChange() {
-    LowWinRates = 0;
+    LowWinRates = {};
     GameChanged(true);
 }
 
@@ -285,8 +286,8 @@ void TOpponent::OwnershipCheckClick() {
 }
 
 void TOpponent::ShowProgress(const TSearchProgress& Progress) {
-    if (HintTimer.isActive())
-        return;
+    if (HintTimer.isActive() || Progress.Playouts == 0)
+        return; // "Thinking..." until the search has something to say
     ProgressLabel->setText(QStringLiteral("%1 s, %2 playouts, %3")
                                .arg(Progress.Seconds, 0, 'f', 1)
                                .arg(Progress.Playouts)
@@ -304,7 +305,7 @@ void TOpponent::ShowGameState() {
     if (Marking)
         ProgressLabel->setText(Purpose == TPurpose::Count
                                    ? QStringLiteral("Counting...")
-                                   : QStringLiteral("Dead groups marked: click to change, then Count"));
+                                   : QStringLiteral("Marked dead: click to change"));
     else if (Purpose == TPurpose::Move)
         ProgressLabel->setText(QStringLiteral("Thinking..."));
     else

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -106,6 +107,7 @@ private:
     TDeadMarks DeadMarks;
     bool Marking = false;
     std::vector<float> Ownership; // of GamePosition's board, or empty
-    int LowWinRates = 0;          // the computer's moves in a row below the resign line
+    // Each colour's moves in a row below the resign line, when the computer plays it.
+    std::array<int, 3> LowWinRates{};
     QTimer HintTimer;
 };
