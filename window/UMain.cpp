@@ -574,17 +574,13 @@ void TMainForm::UndoButtonClick() {
     if (!Session.Board)
         return;
     Session.Undo();
-    Opponent->GameChanged(false);
-    Redraw();
-    writeScores();
+    AfterHistoryStep();
 }
 
 void TMainForm::RedoButtonClick() {
     if (!Session.Board || !Session.Redo())
         return;
-    Opponent->GameChanged(false);
-    Redraw();
-    writeScores();
+    AfterHistoryStep();
 }
 
 void TMainForm::writeScores() {
@@ -648,21 +644,27 @@ void TMainForm::WriteRecovery() {
 
 void TMainForm::RestoreLastGame() {
     std::string message;
-    const TKind selected = SelectedKind();
-    if (!Session.RestoreRecovery(ReadFields(selected, FieldValues()).Size, message)) {
+    const TBoardSize fields = ReadFields(SelectedKind(), FieldValues()).Size;
+    if (!Session.RestoreRecovery(fields, message)) {
         if (!message.empty())
             Desktop.ShowMessage(this, QString::fromStdString(message));
         return;
     }
-    TKind kind = selected;
+    TKind kind = KindNormal;
     TBoardSize size;
     KindOfBoard(*Session.Board, kind, size);
     // The fields the restored board does not use keep what they hold.
-    size = MergeSizes(kind, size, ReadFields(selected, FieldValues()).Size);
+    size = MergeSizes(kind, size, fields);
     ShowBoardSetup(kind, size);
     Opponent->GameChanged(false);
     Redraw();
     SelectPlayerOfPosition();
+    writeScores();
+}
+
+void TMainForm::AfterHistoryStep() {
+    Opponent->GameChanged(false);
+    Redraw();
     writeScores();
 }
 
@@ -857,15 +859,11 @@ void TMainForm::showEvent(QShowEvent* Event) {
 void TMainForm::FirstPositionClick() {
     if (!Session.Board || !Session.First())
         return;
-    Opponent->GameChanged(false);
-    Redraw();
-    writeScores();
+    AfterHistoryStep();
 }
 
 void TMainForm::LastPositionClick() {
     if (!Session.Board || !Session.Last())
         return;
-    Opponent->GameChanged(false);
-    Redraw();
-    writeScores();
+    AfterHistoryStep();
 }

@@ -127,6 +127,9 @@ public:
     // After a step of the game that the form did not take itself (a move of the computer,
     // a pass, a count): redraw, the player choice and the scores.
     void AfterGameStep();
+    // After a step along the history (Undo, Redo, first or last position): the computer
+    // waits, redraw and the scores; the player choice stays as it was.
+    void AfterHistoryStep();
     // After a change of the game: the recovery file is written once the event is done, so
     // that the change costs the click nothing; several changes make one write.
     void KeepGame();
