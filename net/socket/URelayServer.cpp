@@ -152,10 +152,18 @@ void TRelayServer::Accept() {
         }
         ++fromThere;
         ++Sockets;
-        QObject::connect(socket, &QObject::destroyed, [this, address] {
+        const QString key = address + QLatin1Char(' ') + QString::number(socket->peerPort());
+        Handshaking.insert(key);
+        QObject::connect(socket, &QObject::destroyed, [this, address, key] {
             --Sockets;
+            Handshaking.remove(key);
             if (--PerAddress[address] <= 0)
                 PerAddress.erase(address);
+        });
+        // The WebSocket handshake has this long, however slowly its bytes come.
+        QTimer::singleShot(Options.Limits.HandshakeMs, socket, [this, socket, key] {
+            if (Handshaking.contains(key))
+                socket->abort();
         });
         Upgrader->handleConnection(socket);
     }
@@ -164,6 +172,8 @@ void TRelayServer::Accept() {
 void TRelayServer::Admit() {
     while (Upgrader->hasPendingConnections()) {
         QWebSocket* socket = Upgrader->nextPendingConnection();
+        Handshaking.remove(socket->peerAddress().toString() + QLatin1Char(' ') +
+                           QString::number(socket->peerPort()));
         const TConnection connection = NextConnection++;
         socket->setMaxAllowedIncomingMessageSize(
             static_cast<quint64>(Options.Limits.MaxMessageBytes));

@@ -8,6 +8,7 @@
 #include "net/UGameService.h"
 
 #include <QHostAddress>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<QTimer> Ticker, Pinger;
     std::unordered_map<TConnection, TPeer> Peers;
     std::unordered_map<QString, int> PerAddress;
+    QSet<QString> Handshaking; // "address port" of the sockets not yet upgraded
     int Sockets = 0; // accepted TCP connections, upgraded or not
     TConnection NextConnection = 1;
     bool FlushWaiting = false;
