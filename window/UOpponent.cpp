@@ -186,16 +186,11 @@ void TOpponent::PlayMove(const TSearchResult& Result) {
         return;
     }
     TSession& session = Form.Session;
-    if (Result.Move >= 0 && session.Board->PlayStone(Result.Move, true)) {
-        session.Board->AcceptStep();
-        Form.AfterGameStep();
-        GameChanged(true);
-    } else {
-        // A pass, or a move the rules refuse (never expected): the computer passes.
+    // A pass, or a move the rules refuse (never expected): the computer passes.
+    if (Result.Move < 0 || session.Play({session.ToMove(), Result.Move, true}) != TRefusal::None)
         session.Pass();
-        Form.AfterGameStep();
-        GameChanged(true);
-    }
+    Form.AfterGameStep();
+    GameChanged(true);
 }
 
 void TOpponent::Resign() {
