@@ -1,4 +1,5 @@
 #include "game/UGameClock.h"
+#include "game/UTermsPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,21 @@ TEST_F(GameClockTest, StoppedClockKeepsTheTimeSpent) {
     EXPECT_EQ(Clock.Expired(Now), TStone::Black);
     Clock.Run(TStone::Empty, Now);
     EXPECT_EQ(Clock.Expired(Now + 1), TStone::Black); // stays out once stopped
+}
+
+TEST(TermsPresetsTest, TheTournamentPresetNamesItsTorus) {
+    const auto& presets = TermsPresets();
+    EXPECT_STREQ(presets[0].Name, "Veltane");
+    EXPECT_FALSE(presets[0].SetsBoard);
+    const TTermsPreset* tournament = PresetOf(TorusTournamentTerms());
+    ASSERT_NE(tournament, nullptr);
+    EXPECT_TRUE(tournament->SetsBoard);
+    EXPECT_EQ(tournament->Kind, KindTorus);
+    EXPECT_TRUE(ValidSize(tournament->Kind, tournament->Size));
+    EXPECT_EQ(tournament->Size.Width, 13);
+    EXPECT_EQ(tournament->Size.Height, 13);
+    TGameTerms changed = AreaTerms();
+    changed.Komi = 0.5;
+    EXPECT_EQ(PresetOf(changed), nullptr);
+    EXPECT_EQ(PresetOf(AreaTerms())->Name, std::string("Area"));
 }
