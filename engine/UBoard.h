@@ -35,6 +35,10 @@ struct TBoardPoint {
     std::int32_t NeighbourCount = 0;
 };
 
+// A board's shape, named by the geometries above the engine (shapes/UKinds.h).
+enum TKind : int;
+struct TBoardSize;
+
 // Why PlayStone would refuse a stone; None when it would play it.
 enum class TRefusal : std::uint8_t { None, Occupied, Suicide, Repetition, HistoryFull };
 
@@ -72,6 +76,9 @@ public:
     virtual void DrawStones(TImage& Image, bool Mono, bool WithNumbers);
     // Moves or turns the view; shows at the next Draw.
     virtual void Scroll(std::int32_t DX, std::int32_t DY);
+    // The kind this board was built as and the sizes it was built with; false for a board of
+    // none of the kinds. Size's fields the kind does not have are left as they are.
+    virtual bool ShapeOf(TKind& Kind, TBoardSize& Size) const;
 
     // Records the link both ways. Checks nothing: callers link each pair of a geometry once
     // (twice where a narrow board meets itself) and never beyond MaxNeighbours.

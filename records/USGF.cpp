@@ -373,7 +373,7 @@ public:
     // Names is null where coordinates wrap, as on a rectangle whose file does not name it.
     TGameReader(TBoard& Board, const TPointNames* Names, std::string_view Text, bool Play)
         : TPropertyWalker(Text), Board(Board), Names(Names),
-          Rect(dynamic_cast<const TRect*>(&Board)), Play(Play) {}
+          Rect(LatticeOf(Board)), Play(Play) {}
 
     void Read() {
         Run();

@@ -3,7 +3,7 @@
 // shape and sizes in one root property of our own (ShapeProperty); docs/records.md has the format.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "records/URecordFile.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "window/UBoardInput.h"
 
-#include "solid/USphere.h"
+#include "shapes/UKinds.h"
 #include "window/UGlobal.h"
 #include "window/UMain.h"
 #include "window/UOpponent.h"
@@ -72,7 +72,7 @@ void TBoardInput::Hover(int X, int Y, bool Shift) {
 double TBoardInput::PixelsPerStep() const {
     if (!Form.Session.Board)
         return 1;
-    if (dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr)
+    if (IsSolid(*Form.Session.Board))
         return std::max(Form.Session.Board->Scale * SolidStepPerScale, 2.0);
     return std::max<double>(Form.Session.Board->Spacing, 2.0);
 }
@@ -95,7 +95,7 @@ void TBoardInput::Drag(int DX, int DY) {
     const int across = static_cast<int>(DragRest.x() / step);
     const int down = static_cast<int>(DragRest.y() / step);
     DragRest -= QPointF(across * step, down * step);
-    const int sense = dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr ? -1 : 1;
+    const int sense = IsSolid(*Form.Session.Board) ? -1 : 1;
     Form.RedrawHeld = true;
     Form.RedrawWanted = false;
     StepBar(Form.HorizontalScroll, sense * across);

@@ -3,7 +3,7 @@
 // options, player and geometry choice, size fields, scroll bars) and the board image.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "game/USession.h"
 #include "window/UControls.h"
 #include "window/UDesktop.h"

@@ -2,7 +2,7 @@
 // The menu bar above the form: File, Edit, View and Game, with the usual shortcuts. Each item
 // does what its button, check box or geometry choice does, through the form's handlers.
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <QString>
 

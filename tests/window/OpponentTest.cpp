@@ -24,7 +24,7 @@ protected:
         return !Computer().Thinking();
     }
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     // Plays the rows' stones ('X' Black, 'O' White) straight on the board, Black to move.
     void Set(const std::vector<std::string>& Rows) {
