@@ -143,8 +143,10 @@ std::vector<std::int32_t> SpreadPoints(const TBoard& Board, std::int32_t Count) 
     return {};
 }
 
-std::vector<std::int32_t> HandicapPoints(const TBoard& Board, TKind Kind, std::int32_t Count) {
-    if (Kind == KindNormal) {
+std::vector<std::int32_t> HandicapPoints(const TBoard& Board, std::int32_t Count) {
+    TKind kind = KindNormal;
+    TBoardSize size;
+    if (Board.ShapeOf(kind, size) && kind == KindNormal) {
         const auto& rect = static_cast<const TRect&>(Board);
         const std::vector<TStarPoint> stars = StarPoints(rect.Columns, rect.Rows, Count);
         if (!stars.empty()) {

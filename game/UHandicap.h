@@ -5,15 +5,15 @@
 // the centre outwards, kept off the edge where the board has room, never two side by side.
 
 #include "engine/UGameTerms.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <vector>
 
-// The points of Count handicap stones (MinHandicap to MaxHandicap) on Board, a built board of
-// Kind; the same board always gets the same points, in the same order. Empty when the board
-// has no room for that many stones without two of them side by side.
-std::vector<std::int32_t> HandicapPoints(const TBoard& Board, TKind Kind, std::int32_t Count);
+// The points of Count handicap stones (MinHandicap to MaxHandicap) on Board, a built board;
+// the same board always gets the same points, in the same order. Empty when the board has no
+// room for that many stones without two of them side by side.
+std::vector<std::int32_t> HandicapPoints(const TBoard& Board, std::int32_t Count);
 
 // The star points alone: the points GTP's fixed_handicap names on a Normal board of
 // Columns x Rows, as (column, row from the top) from 1; empty where its table has no

@@ -3,7 +3,7 @@
 // toroidal tournaments, which also name their board.
 
 #include "engine/UGameTerms.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <array>
 #include <string_view>

@@ -75,14 +75,14 @@ TEST(HandicapTest, StarPointsOfTheUsualRectanglesInGtpOrder) {
             const TStarPoint s = Vertex(name, c.Rows);
             expected.push_back(rect.PointIndex(s.Column, s.Row));
         }
-        EXPECT_EQ(HandicapPoints(*board, KindNormal, c.Count), expected) << c.Vertices;
+        EXPECT_EQ(HandicapPoints(*board, c.Count), expected) << c.Vertices;
     }
     // Where GTP's table has no placement the stones are spread instead.
     EXPECT_TRUE(StarPoints(7, 7, 5).empty());
     EXPECT_TRUE(StarPoints(18, 18, 5).empty());
     EXPECT_TRUE(StarPoints(6, 6, 2).empty());
     const auto even = NewBoardOfKind(KindNormal, {18, 18, 6, 5});
-    EXPECT_EQ(HandicapPoints(*even, KindNormal, 5).size(), 5u);
+    EXPECT_EQ(HandicapPoints(*even, 5).size(), 5u);
 }
 
 TEST(HandicapTest, EveryShapeSpreadsItsStonesDeterministically) {
@@ -106,15 +106,15 @@ TEST(HandicapTest, EveryShapeSpreadsItsStonesDeterministically) {
         for (std::int32_t count = MinHandicap; count <= MaxHandicap; ++count) {
             const std::string where = std::string(GeometryOf(c.Kind).Name) + " with " +
                                       std::to_string(count) + " stones";
-            const std::vector<std::int32_t> stones = HandicapPoints(*board, c.Kind, count);
+            const std::vector<std::int32_t> stones = HandicapPoints(*board, count);
             ASSERT_EQ(stones.size(), static_cast<std::size_t>(count)) << where;
-            EXPECT_EQ(stones, HandicapPoints(*again, c.Kind, count)) << where;
+            EXPECT_EQ(stones, HandicapPoints(*again, count)) << where;
             EXPECT_EQ(std::set(stones.begin(), stones.end()).size(), stones.size()) << where;
             for (const std::int32_t p : stones)
                 ASSERT_TRUE(p >= 0 && p < board->PointCount) << where;
             EXPECT_GE(Closest(*board, stones), count == MaxHandicap ? c.Closest : 2) << where;
             // A placement of more stones begins with that of fewer: the same first stones.
-            const std::vector<std::int32_t> fewer = HandicapPoints(*board, c.Kind, count - 1);
+            const std::vector<std::int32_t> fewer = HandicapPoints(*board, count - 1);
             if (count > MinHandicap && c.Kind != KindNormal) {
                 EXPECT_TRUE(std::equal(fewer.begin(), fewer.end(), stones.begin())) << where;
             }
@@ -126,7 +126,7 @@ TEST(HandicapTest, LargeBoardsKeepTheStonesOffTheEdge) {
     // A 19 x 19 cylinder: the joined sides have no edge, the top and bottom rows do.
     const auto board = NewBoardOfKind(KindCylinder, {19, 19, 6, 5});
     const auto& rect = static_cast<const TRect&>(*board);
-    for (const std::int32_t p : HandicapPoints(*board, KindCylinder, 9)) {
+    for (const std::int32_t p : HandicapPoints(*board, 9)) {
         std::int32_t row = 0;
         for (std::int32_t r = 1; r <= rect.Rows; ++r)
             for (std::int32_t c = 1; c <= rect.Columns; ++c)
@@ -140,21 +140,21 @@ TEST(HandicapTest, BoardsTooSmallForTheStonesGetNone) {
     // . .      X .
     // . .  ->  . X   two fit, never side by side; three do not.
     const auto board = NewBoardOfKind(KindNormal, {2, 2, 6, 5});
-    const std::vector<std::int32_t> two = HandicapPoints(*board, KindNormal, 2);
+    const std::vector<std::int32_t> two = HandicapPoints(*board, 2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(GraphDistance(*board, two[0], two[1]), 2);
-    EXPECT_TRUE(HandicapPoints(*board, KindNormal, 3).empty());
+    EXPECT_TRUE(HandicapPoints(*board, 3).empty());
     // X . X
     // . X .   five on 3 x 3: the corners, then the centre.
     // X . X
     const auto small = NewBoardOfKind(KindNormal, {3, 3, 6, 5});
     const auto& rect = static_cast<const TRect&>(*small);
-    std::vector<std::int32_t> five = HandicapPoints(*small, KindNormal, 5);
+    std::vector<std::int32_t> five = HandicapPoints(*small, 5);
     std::sort(five.begin(), five.end());
     std::vector<std::int32_t> expected{rect.PointIndex(1, 1), rect.PointIndex(1, 3),
                                        rect.PointIndex(2, 2), rect.PointIndex(3, 1),
                                        rect.PointIndex(3, 3)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(five, expected);
-    EXPECT_TRUE(HandicapPoints(*small, KindNormal, 6).empty());
+    EXPECT_TRUE(HandicapPoints(*small, 6).empty());
 }
