@@ -513,6 +513,10 @@ void TBoard::Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers) 
 void TBoard::DrawBackground(TImage&) {}
 void TBoard::Project() {}
 void TBoard::DrawLines(TImage&) {}
+bool TBoard::ShapeOf(TKind&, TBoardSize&) const {
+    return false;
+}
+
 void TBoard::Scroll(std::int32_t, std::int32_t) {}
 
 void TBoard::Layout(TImage& Image) {

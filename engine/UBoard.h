@@ -29,6 +29,10 @@ struct TBoardPoint {
     std::int32_t NeighbourCount = 0;
 };
 
+// A board's shape, named by the geometries above the engine (shapes/UKinds.h).
+enum TKind : int;
+struct TBoardSize;
+
 // Why the board refuses an action; None when it takes it. NoStone: a kill on an empty point.
 enum class TRefusal : std::uint8_t { None, Occupied, Suicide, Repetition, HistoryFull, NoStone };
 
@@ -75,6 +79,9 @@ public:
     virtual void DrawStones(TImage& Image, bool Mono, bool WithNumbers);
     // Moves or turns the view; shows at the next Draw.
     virtual void Scroll(std::int32_t DX, std::int32_t DY);
+    // The kind this board was built as and the sizes it was built with; false for a board of
+    // none of the kinds. Size's fields the kind does not have are left as they are.
+    virtual bool ShapeOf(TKind& Kind, TBoardSize& Size) const;
 
     // Records the link both ways. Checks nothing: callers link each pair of a geometry once
     // (twice where a narrow board meets itself) and never beyond MaxNeighbours.

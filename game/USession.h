@@ -5,7 +5,7 @@
 // reads its widgets, calls the session and shows the result.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <filesystem>

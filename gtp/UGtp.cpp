@@ -1,6 +1,7 @@
 #include "gtp/UGtp.h"
 
 #include "flat/URect.h"
+#include "shapes/UKinds.h"
 #include "gtp/UVertex.h"
 
 #include <algorithm>
@@ -471,7 +472,7 @@ TGtpEngine::TAnswer TGtpEngine::ShowBoard(const TArguments&) {
     const TBoard& board = State.Board();
     const TPosition& position = board.Position();
     std::string text;
-    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+    if (const TRect* rect = LatticeOf(board); rect && HasLatticeVertices(board)) {
         std::string letters = "  ";
         for (std::int32_t c = 1; c <= rect->Columns; ++c)
             letters += std::string(" ") + ColumnLetter(c);
@@ -532,7 +533,7 @@ TGtpEngine::TAnswer TGtpEngine::ShowOwnership(const TArguments&) {
     const TBoard& board = State.Board();
     std::string text;
     const auto value = [&](std::int32_t P) { return Fixed(owned[static_cast<std::size_t>(P)], 2); };
-    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+    if (const TRect* rect = LatticeOf(board); rect && HasLatticeVertices(board)) {
         for (std::int32_t n = rect->Rows; n >= 1; --n) {
             text += "\n";
             for (std::int32_t c = 1; c <= rect->Columns; ++c)

@@ -2,7 +2,7 @@
 // TGtpGame: the game a GTP program keeps: the board of the chosen shape, whose history holds
 // every move (a pass is a position of its own) beside its position, and the komi.
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <memory>

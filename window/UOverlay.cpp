@@ -1,6 +1,7 @@
 #include "window/UOverlay.h"
 
 #include "flat/URect.h"
+#include "shapes/UKinds.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -88,7 +89,7 @@ void PaintNextStone(QPainter& Painter, const TBoard& Board, std::int32_t P, TSto
 }
 
 void PaintCoordinates(QPainter& Painter, const TBoard& Board) {
-    const auto* rect = dynamic_cast<const TRect*>(&Board);
+    const TRect* rect = LatticeOf(Board);
     if (rect == nullptr || rect->Columns < 1 || rect->Rows < 1)
         return;
     const std::int32_t columns = rect->Columns, rows = rect->Rows;

@@ -3,7 +3,7 @@
 // Usage: perf_selfplay GEOMETRY SIZE GAMES PLAYOUTS VARIANT [PARALLEL]
 //   VARIANT: norave, nopriors, nocapture, nopatterns, noselfatari, explore=C, quarter, random
 // Prints one line: variant, games, the full player's wins, its rate and 95 % interval.
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
 #include "player/UPlayout.h"
 

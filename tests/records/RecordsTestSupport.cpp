@@ -24,7 +24,7 @@ std::unique_ptr<TRect> StartedBoard(TKind Kind, int Columns, int Rows) {
     size.Width = Columns;
     size.Height = Rows;
     std::unique_ptr<TBoard> board = StartedBoard(Kind, size);
-    return std::unique_ptr<TRect>(&dynamic_cast<TRect&>(*board.release()));
+    return std::unique_ptr<TRect>(&static_cast<TRect&>(*board.release()));
 }
 
 bool Play(TRect& Board, TStone Colour, int Column, int Row) {

@@ -24,7 +24,7 @@ protected:
         return !Computer().Thinking();
     }
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     // Plays the rows' stones ('X' Black, 'O' White) straight on the board, Black to move.
     void Set(const std::vector<std::string>& Rows) {
@@ -56,7 +56,7 @@ TEST_F(OpponentTest, NobodyIsTheDefaultAndTheWindowPlaysAsBefore) {
 }
 
 TEST_F(OpponentTest, ComputerAnswersAsWhiteOnEveryShape) {
-    Computer().PlayoutBudget = 300;
+    Computer().Game.PlayoutBudget = 300;
     Plays(TComputerPlays::White);
     for (int kind = 0; kind < KindCount; ++kind) {
         SCOPED_TRACE(GeometryOf(static_cast<TKind>(kind)).Name);
@@ -131,7 +131,7 @@ TEST_F(OpponentTest, TwoPassesMarkTheDeadAndCountGivesTheResult) {
     // lies in atari in Black's side.
     Set({"...XO....", ".X.XO....", "XO.XO....", ".X.XO....", "...XO....", "...XO....",
          "...XO....", "...XO....", "...XO...."});
-    Computer().PlayoutBudget = 4000;
+    Computer().Game.PlayoutBudget = 4000;
     Computer().PassButton->click();
     Computer().PassButton->click();
     ASSERT_TRUE(GameEnded(*Form->Session.Board));
@@ -210,7 +210,7 @@ TEST_F(OpponentTest, OwnershipSquaresComeOverThePictureOnlyWhenAsked) {
         return Form->boardImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage without = shown();
-    Computer().PlayoutBudget = 500;
+    Computer().Game.PlayoutBudget = 500;
     Form->Menu->OwnershipAction->trigger();
     EXPECT_TRUE(Computer().OwnershipCheck->isChecked());
     ASSERT_TRUE(WaitForComputer());
@@ -223,7 +223,7 @@ TEST_F(OpponentTest, AComputerThatStaysFarBehindResignsAndTheGameStays) {
     TypeOver(Form->WidthEdit, "7");
     // Black has walled off the whole board; White has nothing.
     Set({"..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X."});
-    Computer().PlayoutBudget = 600;
+    Computer().Game.PlayoutBudget = 600;
     Plays(TComputerPlays::White);
     Form->Session.SetToMove(TStone::White);
     Computer().MoveNowButton->click();
