@@ -62,7 +62,7 @@ bool TGtpGame::PlaceHandicap(const std::vector<std::int32_t>& Points) {
 }
 
 bool TGtpGame::Undo() {
-    if (GameBoard->Current == 0)
+    if (GameBoard->Current == 0 || GameBoard->StepAt(GameBoard->Current).Action == TAction::Setup)
         return false;
     GameBoard->PopPosition();
     GameBoard->AcceptStep();

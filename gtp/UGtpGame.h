@@ -34,8 +34,8 @@ public:
     // with nothing changed, unless the board is empty and every point is on it, once.
     bool PlaceHandicap(const std::vector<std::int32_t>& Points);
     // Whether no stone stands on the board and no move has been made.
-    bool Empty() const { return Moves.empty() && GameBoard->Current == 0; }
-    // Takes the last move back; false when there is none.
+    bool Empty() const { return GameBoard->Current == 0; }
+    // Takes the last move back; false when there is none (handicap stones are no move).
     bool Undo();
     // Whether Colour may play on P now; leaves the game as it was.
     bool IsLegal(TStone Colour, std::int32_t P);
