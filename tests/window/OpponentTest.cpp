@@ -246,3 +246,28 @@ TEST_F(OpponentTest, AComputerThatStaysFarBehindResignsAndTheGameStays) {
     EXPECT_EQ(Computer().ResultLabel->text(), "B+R");
     EXPECT_GT(Form->Session.Board->Current, 1); // the game stays on the board
 }
+
+TEST_F(OpponentTest, TheHintThatTheComputerIsToMoveFitsItsLineAtEverySize) {
+    Plays(TComputerPlays::White);
+    Computer().TimeChoice->setCurrentIndex(3);
+    ClickPoint(40);
+    ClickPoint(41);
+    const QLabel& line = *Computer().ProgressLabel;
+    ASSERT_EQ(line.text(), "The computer is to move: wait, or press Move now.");
+    for (const QSize outer : {QSize(0, 0), QSize(640, 480), QSize(1100, 800), QSize(1920, 1200)}) {
+        if (!outer.isEmpty())
+            ResizeOuter(outer.width(), outer.height());
+        SCOPED_TRACE(outer.width());
+        // Every line the label shows lies inside it, and inside the window.
+        const QRect shown = line.fontMetrics().boundingRect(line.contentsRect(),
+                                                            static_cast<int>(line.alignment()) |
+                                                                (line.wordWrap() ? Qt::TextWordWrap : 0),
+                                                            line.text());
+        EXPECT_LE(shown.width(), line.contentsRect().width());
+        EXPECT_LE(shown.height(), line.contentsRect().height());
+        EXPECT_LE(line.geometry().right(), Form->width());
+        // The two lines push the controls below down; they stay inside the window.
+        EXPECT_LE(Computer().OwnershipCheck->geometry().bottom(), Form->height());
+    }
+    Computer().Stop();
+}
