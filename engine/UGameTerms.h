@@ -34,6 +34,13 @@ struct TClockTerms {
     friend bool operator==(const TClockTerms&, const TClockTerms&) = default;
 };
 
+// One player's time between moves.
+struct TPlayerTime {
+    std::int64_t Main = 0;    // milliseconds of main time left (and increments earned)
+    std::int32_t Periods = 0; // byo-yomi periods left
+    friend bool operator==(const TPlayerTime&, const TPlayerTime&) = default;
+};
+
 // The bounds players may agree within.
 constexpr double MaxKomi = 100;
 constexpr std::int32_t MinHandicap = 2, MaxHandicap = 9;

@@ -16,13 +16,6 @@
 // Milliseconds since an arbitrary start, from std::chrono::steady_clock.
 std::int64_t MonotonicMilliseconds();
 
-// One player's time between moves.
-struct TPlayerTime {
-    std::int64_t Main = 0;       // milliseconds of main time left (and increments earned)
-    std::int32_t Periods = 0;    // byo-yomi periods left
-    friend bool operator==(const TPlayerTime&, const TPlayerTime&) = default;
-};
-
 // What one player's clock shows now.
 struct TClockReading {
     std::int64_t Main = 0;      // milliseconds of main time left

@@ -46,6 +46,28 @@ bool TGtpGame::Play(TStone Colour, std::int32_t P) {
     return true;
 }
 
+bool TGtpGame::PlaceHandicap(const std::vector<std::int32_t>& Points) {
+    TBoard& board = *GameBoard;
+    if (!Empty() || Points.empty())
+        return false;
+    std::vector<bool> used(static_cast<std::size_t>(board.PointCount));
+    std::vector<TSetupStone> stones;
+    for (const std::int32_t p : Points) {
+        if (p < 0 || p >= board.PointCount || used[static_cast<std::size_t>(p)])
+            return false;
+        used[static_cast<std::size_t>(p)] = true;
+        stones.push_back({p, TStone::Black});
+    }
+    // A stone without a liberty (a board too small for them all) refuses the whole set.
+    if (board.PlaceStones(stones) != static_cast<std::int32_t>(stones.size())) {
+        board.NewGame(TStone::Black);
+        return false;
+    }
+    board.AcceptStep();
+    board.Position().ToMove = TStone::White;
+    return true;
+}
+
 bool TGtpGame::Undo() {
     if (Moves.empty())
         return false;

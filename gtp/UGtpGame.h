@@ -34,6 +34,11 @@ public:
     // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
     // or when the history is full, with nothing changed.
     bool Play(TStone Colour, std::int32_t P);
+    // Black's handicap stones on the empty board as one setup step, then White to move; false,
+    // with nothing changed, unless the board is empty and every point is on it, once.
+    bool PlaceHandicap(const std::vector<std::int32_t>& Points);
+    // Whether no stone stands on the board and no move has been made.
+    bool Empty() const { return Moves.empty() && GameBoard->Current == 0; }
     // Takes the last move back; false when there is none.
     bool Undo();
     // Whether Colour may play on P now; leaves the game as it was.

@@ -94,6 +94,10 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "showboard",
                                                "time_settings",
                                                "time_left",
+                                               "kgs-time_settings",
+                                               "fixed_handicap",
+                                               "place_free_handicap",
+                                               "set_free_handicap",
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
                                                "veltane-ownership"};
