@@ -70,10 +70,37 @@ void TComputerGame::GameChanged(bool Played) {
     const bool ended = Session.Board && GameEnded(*Session.Board);
     if (ended && Played)
         BeginCount();
-    else if (!ended && Played && ComputersTurn())
+    else if (!ended && ComputersTurn())
         Think(TPurpose::Move, SecondsPerMove);
     else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
+}
+
+// Whether the computer plays one colour and the player the other.
+bool TComputerGame::PlaysOneColour() const {
+    return Plays == TComputerPlays::Black || Plays == TComputerPlays::White;
+}
+
+bool TComputerGame::Undo() {
+    if (!Session.Board)
+        return false;
+    const TBoard* before = Session.Board.get();
+    if (!Session.Undo())
+        return false;
+    // The second step stays on the same board: at its first position Undo changes boards.
+    if (PlaysOneColour() && ComputersTurn() && Session.Board.get() == before &&
+        Session.Board->Current > 0)
+        Session.Undo();
+    return true;
+}
+
+bool TComputerGame::Redo() {
+    if (!Session.Board || !Session.Redo())
+        return false;
+    // At the end of the redo line the computer answers instead.
+    if (PlaysOneColour() && ComputersTurn())
+        Session.Redo();
+    return true;
 }
 
 bool TComputerGame::ChoiceChanged(TComputerPlays Who) {
