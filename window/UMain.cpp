@@ -526,6 +526,20 @@ void TMainForm::Redraw() {
     boardImage->update();
 }
 
+void TMainForm::HoldRedraw(bool Held) {
+    RedrawHeld = Held;
+    if (Held)
+        RedrawWanted = false;
+    else if (std::exchange(RedrawWanted, false))
+        Redraw();
+}
+
+TFormParts TMainForm::Parts() {
+    return {BitmapCheck,    NumberCheck, MonoCheck,   KindGroup,      HorizontalScroll,
+            VerticalScroll, &SaveDialog, &LoadDialog, Opponent.get(), Input.get(),
+            Menu.get()};
+}
+
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
     if (!Session.Board || !Opponent->TakeClick(X, Y))
         return;
@@ -573,12 +587,12 @@ void TMainForm::setPlayer() {
 void TMainForm::UndoButtonClick() {
     if (!Session.Board)
         return;
-    Session.Undo();
+    Opponent->Game.Undo();
     AfterHistoryStep();
 }
 
 void TMainForm::RedoButtonClick() {
-    if (!Session.Board || !Session.Redo())
+    if (!Session.Board || !Opponent->Game.Redo())
         return;
     AfterHistoryStep();
 }

@@ -8,14 +8,14 @@
 
 #include <array>
 
-class TMainForm;
+class TFormLink;
 class QAction;
 class QMenuBar;
 
 class TMainMenu {
 public:
     // Builds the bar as a child of the form and keeps it in step with the controls.
-    explicit TMainMenu(TMainForm& Form);
+    explicit TMainMenu(TFormLink& Form);
 
     QMenuBar* Bar;
     QAction* OpenAction;
@@ -52,7 +52,7 @@ public:
     void ExportPicture();
 
 private:
-    TMainForm& Form;
+    TFormLink& Form;
     void Build();
     void Connect();
 };
