@@ -25,12 +25,13 @@ std::string RefusalText(TRefusal Refusal) {
     case TRefusal::Suicide: return "the stone would have no liberty";
     case TRefusal::Repetition: return "the move repeats the position";
     case TRefusal::HistoryFull: return "the game has no room for more moves";
+    case TRefusal::NoStone: return "no stone there";
     case TRefusal::None: break;
     }
     return {};
 }
 
-bool ValidTerms(const TGameTerms& Terms) {
+bool ValidTerms(const TNetTerms& Terms) {
     return Terms.Kind >= 0 && Terms.Kind < KindCount && ValidSize(Terms.Kind, Terms.Size) &&
            std::isfinite(Terms.Komi) && std::fabs(Terms.Komi) <= 1000 &&
            std::round(Terms.Komi * 2) == Terms.Komi * 2 &&
@@ -254,17 +255,11 @@ void TGameService::Play(TConnection Connection, const TBinding& Binding, const T
     if (!board)
         return Refuse(Connection, TError::Illegal, "the game's moves do not replay");
     const bool pass = Request.Kind == TRequestKind::Pass;
-    if (pass) {
-        if (!board->Pass())
-            return Refuse(Connection, TError::Illegal, RefusalText(TRefusal::HistoryFull));
-    } else {
-        if (Request.Point < 0 || Request.Point >= board->PointCount)
-            return Refuse(Connection, TError::Illegal, "no such point on this board");
-        const TRefusal refusal = board->Refusal(Request.Point, true);
-        if (refusal != TRefusal::None || !board->PlayStone(Request.Point, true))
-            return Refuse(Connection, TError::Illegal, RefusalText(refusal));
-    }
-    board->AcceptStep();
+    if (!pass && (Request.Point < 0 || Request.Point >= board->PointCount))
+        return Refuse(Connection, TError::Illegal, "no such point on this board");
+    const TRefusal refusal = board->Play(TMove{Binding.Seat, pass ? NoPoint : Request.Point, true});
+    if (refusal != TRefusal::None)
+        return Refuse(Connection, TError::Illegal, RefusalText(refusal));
     room.Moves.push_back(pass ? NoPoint : Request.Point);
     ++room.Generation;
     Boards.InStep(room);

@@ -54,13 +54,9 @@ bool TNetGame::Apply(const TEvent& Event) {
     case TEventKind::Moved: {
         if (!Board || Event.Step != static_cast<std::int32_t>(Moves.size()))
             return false;
-        const bool played = Event.Point == NoPoint
-                                ? Board->Pass()
-                                : Event.Point >= 0 && Event.Point < Board->PointCount &&
-                                      Board->PlayStone(Event.Point, true);
-        if (!played)
+        if (Event.Point < NoPoint || Event.Point >= Board->PointCount ||
+            Board->Play(TMove{MoverOf(Moves.size()), Event.Point, true}) != TRefusal::None)
             return false;
-        Board->AcceptStep();
         Moves.push_back(Event.Point);
         UndoBy = TStone::Empty;
         return true;
@@ -149,7 +145,7 @@ TRequest TNetGame::Agree() const {
     return request;
 }
 
-TRequest TNetGame::Create(const TGameTerms& Terms) {
+TRequest TNetGame::Create(const TNetTerms& Terms) {
     TRequest request = Simple(TRequestKind::Create);
     request.Terms = Terms;
     return request;

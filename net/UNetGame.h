@@ -16,7 +16,7 @@ class TNetGame {
 public:
     std::string Room, Token, Date;
     TStone Seat = TStone::Empty;
-    TGameTerms Terms;
+    TNetTerms Terms;
     TPhase Phase = TPhase::Waiting;
     std::unique_ptr<TBoard> Board; // after the first Game event
     std::vector<std::int32_t> Moves;
@@ -44,7 +44,7 @@ public:
     TRequest Pass() const;
     TRequest Agree() const;
     static TRequest Simple(TRequestKind Kind);
-    static TRequest Create(const TGameTerms& Terms);
+    static TRequest Create(const TNetTerms& Terms);
     static TRequest Join(std::string Room);
     static TRequest Resume(std::string Token);
 

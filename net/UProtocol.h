@@ -20,10 +20,10 @@ constexpr std::int32_t MaxMessageBytes = 256 * 1024;
 constexpr std::int32_t MaxRequestBytes = 4096;
 constexpr std::int32_t MaxChatBytes = 500;
 constexpr std::int32_t SecretBytes = 16; // invitation codes and seat tokens: 128 random bits
-constexpr std::int32_t NoPoint = -1;     // a pass, in a move list
+// In a move list a pass is NoPoint (engine/UBasic.h).
 
-// The terms both players agree to when the game is made.
-struct TGameTerms {
+// The terms both players agree to when a network game is made.
+struct TNetTerms {
     TKind Kind = KindNormal;
     TBoardSize Size;
     double Komi = 6.5;
@@ -50,7 +50,7 @@ enum class TRequestKind : std::uint8_t {
 
 struct TRequest {
     TRequestKind Kind = TRequestKind::Chat;
-    TGameTerms Terms;
+    TNetTerms Terms;
     std::string Room, Token, Text;
     std::int32_t Step = 0;
     std::int32_t Point = NoPoint;
@@ -106,7 +106,7 @@ struct TEvent {
     bool Present = false;
     TError Error = TError::BadMessage;
     // Game only.
-    TGameTerms Terms;
+    TNetTerms Terms;
     TPhase Phase = TPhase::Waiting;
     std::vector<std::int32_t> Moves; // points, NoPoint for a pass
     std::vector<std::int32_t> Dead;  // stones marked dead while counting

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool SameShape(const TGameTerms& A, const TGameTerms& B) {
+bool SameShape(const TNetTerms& A, const TNetTerms& B) {
     return A.Kind == B.Kind && A.Size.Width == B.Size.Width && A.Size.Height == B.Size.Height &&
            A.Size.Size == B.Size.Size && A.Size.Cut == B.Size.Cut;
 }
@@ -31,15 +31,10 @@ TEvent TRoom::GameEvent(TStone Seat) const {
 }
 
 bool ReplayMoves(TBoard& Board, const std::vector<std::int32_t>& Moves) {
-    for (const std::int32_t point : Moves) {
-        const bool played = point == NoPoint
-                                ? Board.Pass()
-                                : point >= 0 && point < Board.PointCount &&
-                                      Board.PlayStone(point, true);
-        if (!played)
+    for (std::size_t i = 0; i < Moves.size(); ++i)
+        if (Moves[i] < NoPoint || Moves[i] >= Board.PointCount ||
+            Board.Play(TMove{MoverOf(i), Moves[i], true}) != TRefusal::None)
             return false;
-        Board.AcceptStep();
-    }
     return true;
 }
 

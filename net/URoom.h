@@ -26,7 +26,7 @@ struct TSeat {
 struct TRoom {
     std::uint64_t Id = 0; // unique for the service's run, for the board cache
     std::string Code;     // the invitation code
-    TGameTerms Terms;
+    TNetTerms Terms;
     std::string Date;     // the records' date, the same at both ends
     TPhase Phase = TPhase::Waiting;
     std::vector<std::int32_t> Moves; // points, NoPoint for a pass
@@ -70,7 +70,7 @@ public:
 private:
     struct TEntry {
         std::uint64_t Room = 0, Generation = 0;
-        TGameTerms Terms;
+        TNetTerms Terms;
         std::unique_ptr<TBoard> Board;
     };
     std::size_t Capacity;

@@ -162,7 +162,7 @@ bool ReadObject(const QByteArray& Text, qsizetype Longest, QJsonObject& Object, 
     return Object.value(QLatin1String("type")).isString();
 }
 
-bool ReadTerms(const QJsonObject& Object, TGameTerms& Terms) {
+bool ReadTerms(const QJsonObject& Object, TNetTerms& Terms) {
     std::string shape;
     if (!ReadText(Object, "shape", shape, true, 32) || !KindOfName(shape, Terms.Kind))
         return false;
@@ -182,7 +182,7 @@ bool ReadTerms(const QJsonObject& Object, TGameTerms& Terms) {
            ColourOf(QString::fromStdString(colour), Terms.HostColour);
 }
 
-void WriteTerms(QJsonObject& Object, const TGameTerms& Terms) {
+void WriteTerms(QJsonObject& Object, const TNetTerms& Terms) {
     Object["shape"] = GeometryOf(Terms.Kind).Name;
     Object["width"] = Terms.Size.Width;
     Object["height"] = Terms.Size.Height;

@@ -14,8 +14,8 @@ std::string Diagram(const TBoard& Board, std::int32_t Columns, std::int32_t Rows
     return text;
 }
 
-TGameTerms SmallTerms(TKind Kind, std::int32_t Side) {
-    TGameTerms terms;
+TNetTerms SmallTerms(TKind Kind, std::int32_t Side) {
+    TNetTerms terms;
     terms.Kind = Kind;
     terms.Size = {Side, Side, Side, 1};
     return terms;
@@ -33,7 +33,7 @@ void NetGameTest::Deliver() {
     }
 }
 
-void NetGameTest::StartGame(const TGameTerms& Terms) {
+void NetGameTest::StartGame(const TNetTerms& Terms) {
     Send(Host, TNetGame::Create(Terms));
     ASSERT_TRUE(Players[Host].Seated());
     Send(Guest, TNetGame::Join(Players[Host].Room));

@@ -22,7 +22,7 @@ inline std::int32_t At(std::int32_t Col, std::int32_t Row, std::int32_t Rows = 5
 // The current position of a Normal board of Columns x Rows, a line per row: X, O and '.'.
 std::string Diagram(const TBoard& Board, std::int32_t Columns, std::int32_t Rows);
 
-TGameTerms SmallTerms(TKind Kind = KindNormal, std::int32_t Side = 5);
+TNetTerms SmallTerms(TKind Kind = KindNormal, std::int32_t Side = 5);
 
 class NetGameTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
     void Send(TConnection Connection, const TRequest& Request);
     void Deliver();
     // Host creates with Terms, Guest joins.
-    void StartGame(const TGameTerms& Terms = SmallTerms());
+    void StartGame(const TNetTerms& Terms = SmallTerms());
     // The last event Connection heard; an Error event of BadMessage when none.
     TEvent Last(TConnection Connection) const;
     // Whoever is to move plays Point (NoPoint passes).

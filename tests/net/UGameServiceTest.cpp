@@ -113,18 +113,18 @@ TEST_F(Game, RefusedRequestsReachOnlyTheirSender) {
 TEST_F(Game, BadTermsAreRefused) {
     struct Case {
         const char* What;
-        TGameTerms Terms;
+        TNetTerms Terms;
     };
     std::vector<Case> cases;
     cases.push_back({"too small", SmallTerms(KindNormal, 1)});
     cases.push_back({"cube too large", SmallTerms(KindFaceCube, MaxCubeSize + 1)});
-    TGameTerms komi = SmallTerms();
+    TNetTerms komi = SmallTerms();
     komi.Komi = 0.3;
     cases.push_back({"komi not in halves", komi});
-    TGameTerms colour = SmallTerms();
+    TNetTerms colour = SmallTerms();
     colour.HostColour = TStone::Empty;
     cases.push_back({"no colour", colour});
-    TGameTerms absence = SmallTerms();
+    TNetTerms absence = SmallTerms();
     absence.AbsenceLimit = -1;
     cases.push_back({"negative absence", absence});
     for (const Case& c : cases) {
@@ -238,7 +238,7 @@ TEST_F(Game, ChatReachesBothWithinItsBound) {
 }
 
 TEST_F(Game, AnAbsentPlayerLosesPastTheTermsLimit) {
-    TGameTerms terms = SmallTerms();
+    TNetTerms terms = SmallTerms();
     terms.AbsenceLimit = 60;
     StartGame(terms);
     Move(At(3, 3));
@@ -277,7 +277,7 @@ TEST_F(Game, WithoutALimitTheGameWaitsForTheAbsentPlayer) {
 TEST_F(Game, EveryShapePlaysThroughTheService) {
     for (int k = 0; k < KindCount; ++k) {
         const auto kind = static_cast<TKind>(k);
-        TGameTerms terms;
+        TNetTerms terms;
         terms.Kind = kind;
         terms.Size = {7, 7, 3, 2};
         TGameService service(nullptr, {});

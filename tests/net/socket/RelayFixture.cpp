@@ -49,7 +49,7 @@ TRelayOptions TestOptions() {
     return options;
 }
 
-bool TTwoPlayers::Start(const QUrl& Url, const TGameTerms& Terms) {
+bool TTwoPlayers::Start(const QUrl& Url, const TNetTerms& Terms) {
     Host.ReconnectMs = Guest.ReconnectMs = 100;
     Host.Open(Url, TNetGame::Create(Terms));
     if (!WaitFor([&] { return Host.Game.Seated(); }))

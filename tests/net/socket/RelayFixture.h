@@ -38,7 +38,7 @@ TRelayOptions TestOptions();
 struct TTwoPlayers {
     TNetClient Host, Guest;
     // False when either could not take its seat.
-    bool Start(const QUrl& Url, const TGameTerms& Terms);
+    bool Start(const QUrl& Url, const TNetTerms& Terms);
     // Whoever is to move plays Point (NoPoint passes); true when both have seen it.
     bool Move(std::int32_t Point);
     TNetClient& ToMove();

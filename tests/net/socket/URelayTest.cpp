@@ -15,8 +15,8 @@
 
 namespace {
 
-TGameTerms CubeTerms() {
-    TGameTerms terms;
+TNetTerms CubeTerms() {
+    TNetTerms terms;
     terms.Kind = KindFaceCube;
     terms.Size.Size = 3;
     return terms;
