@@ -70,10 +70,37 @@ void TComputerGame::GameChanged(bool Played) {
     const bool ended = Session.Board && GameEnded(*Session.Board);
     if (ended && Played)
         BeginCount();
-    else if (!ended && Played && ComputersTurn())
+    else if (!ended && ComputersTurn())
         Think(TPurpose::Move, SecondsPerMove);
     else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
+}
+
+// Whether the computer plays one colour and the player the other.
+bool TComputerGame::PlaysOneColour() const {
+    return Plays == TComputerPlays::Black || Plays == TComputerPlays::White;
+}
+
+bool TComputerGame::Undo() {
+    if (!Session.Board)
+        return false;
+    const TBoard* before = Session.Board.get();
+    if (!Session.Undo())
+        return false;
+    // The second step stays on the same board: at its first position Undo changes boards.
+    if (PlaysOneColour() && ComputersTurn() && Session.Board.get() == before &&
+        Session.Board->Current > 0)
+        Session.Undo();
+    return true;
+}
+
+bool TComputerGame::Redo() {
+    if (!Session.Board || !Session.Redo())
+        return false;
+    // At the end of the redo line the computer answers instead.
+    if (PlaysOneColour() && ComputersTurn())
+        Session.Redo();
+    return true;
 }
 
 bool TComputerGame::ChoiceChanged(TComputerPlays Who) {
@@ -128,9 +155,7 @@ TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
         return TComputerEvent::Resigned;
     }
     // A pass, or a move the rules refuse (never expected): the computer passes.
-    if (Result.Move >= 0 && Session.Board->PlayStone(Result.Move, true))
-        Session.Board->AcceptStep();
-    else
+    if (Result.Move < 0 || Session.Play({mover, Result.Move, true}) != TRefusal::None)
         Session.Pass();
     return TComputerEvent::Played;
 }

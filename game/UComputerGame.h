@@ -71,10 +71,17 @@ public:
     // Counts the changes of the game; a search answers the count it started at.
     std::uint64_t GamePosition() const { return Changes; }
 
-    // The game changed: any search stops and what it would answer is dropped. Played is true
-    // after a move of the player's (or a new game), when the computer may answer at once;
-    // after Undo, Redo or a load it waits for MoveNow.
+    // The game changed: any search stops and what it would answer is dropped, and the
+    // computer thinks when it is to move. Played is true after a move of the player's (or a
+    // new game): after two passes the count begins. After Undo, Redo or a load an ended game
+    // waits for the player.
     void GameChanged(bool Played);
+    // Back one step, as the session's Undo. With the computer playing one colour, Undo takes
+    // back its answer together with the player's move before it, so that the player is to
+    // move again; Redo goes forward the same way. False when nothing changed. The caller
+    // then tells GameChanged(false).
+    bool Undo();
+    bool Redo();
     // Ends any search at once.
     void Stop();
     // The player chose whom the computer plays: its resign counts start over and it may answer
@@ -100,6 +107,7 @@ public:
     TComputerEvent Answer(const TAnswer& Found);
 
 private:
+    bool PlaysOneColour() const;
     void Think(TPurpose Why, double Seconds);
     TComputerEvent PlayMove(const TSearchResult& Result);
     void BeginCount();

@@ -95,19 +95,22 @@ void TSession::SetToMove(TStone Side) {
     Board->Position().ToMove = Side;
 }
 
+TRefusal TSession::Play(const TMove& Move) {
+    if (TimeLost() != TStone::Empty)
+        return TRefusal::TimeUp;
+    const TRefusal refusal = Board->Play(Move);
+    if (refusal == TRefusal::None)
+        ClockAfterAction();
+    return refusal;
+}
+
 bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
-    if (TimeLost() != TStone::Empty || !Board->Click(Image, X, Y, Alternate))
-        return false;
-    ClockAfterAction();
-    return true;
+    const std::int32_t p = Board->NearestPoint(Image, X, Y);
+    return Play({ToMove(), p, Alternate}) == TRefusal::None;
 }
 
 bool TSession::Pass() {
-    if (TimeLost() != TStone::Empty || !Board->Pass())
-        return false;
-    Board->AcceptStep();
-    ClockAfterAction();
-    return true;
+    return Play({ToMove(), NoPoint, true}) == TRefusal::None;
 }
 
 bool TSession::Undo() {

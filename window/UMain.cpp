@@ -587,12 +587,12 @@ void TMainForm::setPlayer() {
 void TMainForm::UndoButtonClick() {
     if (!Session.Board)
         return;
-    Session.Undo();
+    Opponent->Game.Undo();
     AfterHistoryStep();
 }
 
 void TMainForm::RedoButtonClick() {
-    if (!Session.Board || !Session.Redo())
+    if (!Session.Board || !Opponent->Game.Redo())
         return;
     AfterHistoryStep();
 }

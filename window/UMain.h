@@ -126,7 +126,7 @@ public:
     // a pass, a count): redraw, the player choice and the scores.
     void AfterGameStep() override;
     // After a step along the history (Undo, Redo, first or last position): the computer
-    // waits, redraw and the scores; the player choice stays as it was.
+    // thinks if it is to move, redraw and the scores; the player choice stays as it was.
     void AfterHistoryStep();
     // After a change of the game: the recovery file is written once the event is done, so
     // that the change costs the click nothing; several changes make one write.

@@ -33,6 +33,9 @@ TOpponent::TOpponent(TFormLink& Form, QWidget* Parent) : Game(Form.Game()), Form
     PassButton = new QPushButton(QStringLiteral("Pass"), Parent);
     MoveNowButton = new QPushButton(QStringLiteral("Move now"), Parent);
     ProgressLabel = new QLabel(Parent);
+    // Two lines: the longest hint does not fit on one at any size of the window.
+    ProgressLabel->setWordWrap(true);
+    ProgressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CountButton = new QPushButton(QStringLiteral("Count"), Parent);
     CountButton->hide();
     ResultLabel = new QLabel(Parent);
@@ -48,8 +51,8 @@ TOpponent::TOpponent(TFormLink& Form, QWidget* Parent) : Game(Form.Game()), Form
         {OpponentLabel, {8, 484, 121, 22}}, {OpponentChoice, {136, 480, 121, 30}},
         {TimeLabel, {8, 520, 121, 22}},     {TimeChoice, {136, 516, 121, 30}},
         {PassButton, {8, 556, 121, 41}},    {MoveNowButton, {136, 556, 121, 41}},
-        {ProgressLabel, {8, 604, 249, 22}}, {CountButton, {136, 632, 121, 41}},
-        {ResultLabel, {8, 640, 121, 25}},   {OwnershipCheck, {144, 684, 113, 17}},
+        {ProgressLabel, {8, 604, 249, 44}}, {CountButton, {136, 654, 121, 41}},
+        {ResultLabel, {8, 662, 121, 25}},   {OwnershipCheck, {144, 706, 113, 17}},
     };
 
     QObject::connect(OpponentChoice, &QComboBox::currentIndexChanged, Parent,

@@ -107,8 +107,8 @@ TEST_F(ComputerGameTest, AChangeOfTheGameDropsTheAnswerToThePositionBefore) {
     Computer.ChoiceChanged(TComputerPlays::White);
     Play(5, 5);
     const TAnswer stale = Found(At(3, 3), 0.5);
-    Computer.GameChanged(false); // Undo, say: the computer waits
-    EXPECT_FALSE(Computer.Thinking());
+    Computer.GameChanged(false); // a load, say: the computer starts again
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Move);
     EXPECT_EQ(Computer.Answer(stale), TComputerEvent::None);
     EXPECT_EQ(Session.Board->Current, 1);
 }
@@ -184,5 +184,39 @@ TEST_F(ComputerGameTest, OwnershipShownEstimatesOnceAndAfterEveryChange) {
     Computer.GameChanged(false);
     EXPECT_TRUE(Computer.Ownership().empty());
     EXPECT_EQ(Computer.Purpose(), TPurpose::Estimate);
+    Computer.Stop();
+}
+
+TEST_F(ComputerGameTest, UndoAndRedoWalkInPairsWhileTheComputerPlaysOneColour) {
+    Play(5, 5);
+    Play(3, 3);
+    Play(7, 7); // Black to move at 0 and 2, White at 1 and 3
+    ASSERT_EQ(Session.Board->Current, 3);
+    struct Case {
+        TComputerPlays Plays;
+        bool Back;
+        std::int32_t From, To;
+    };
+    // Each step ends with the player to move, except where the line runs out.
+    const Case cases[] = {
+        {TComputerPlays::White, true, 3, 2},  // the player's move, not answered yet
+        {TComputerPlays::White, true, 2, 0},  // the answer and the move before it
+        {TComputerPlays::White, false, 0, 2}, // the move and its answer
+        {TComputerPlays::Black, true, 2, 1},
+        {TComputerPlays::Black, false, 1, 3},
+        {TComputerPlays::Nobody, true, 3, 2}, // one step each without the computer,
+        {TComputerPlays::Nobody, false, 2, 3},
+        {TComputerPlays::Both, true, 3, 2}, // and when it plays both colours
+    };
+    for (const Case& c : cases) {
+        Computer.Stop();
+        Computer.Plays = c.Plays;
+        while (Session.Board->Current != c.From)
+            ASSERT_TRUE(Session.Board->Current > c.From ? Session.Undo() : Session.Redo());
+        ASSERT_TRUE(c.Back ? Computer.Undo() : Computer.Redo());
+        EXPECT_EQ(Session.Board->Current, c.To) << static_cast<int>(c.Plays) << " " << c.From;
+        Computer.GameChanged(false);
+        EXPECT_EQ(Computer.Thinking(), Computer.ComputersTurn());
+    }
     Computer.Stop();
 }
