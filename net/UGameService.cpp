@@ -25,10 +25,9 @@ std::string RefusalText(TRefusal Refusal) {
     case TRefusal::Suicide: return "the stone would have no liberty";
     case TRefusal::Repetition: return "the move repeats the position";
     case TRefusal::HistoryFull: return "the game has no room for more moves";
-    case TRefusal::NoStone: return "no stone there";
-    case TRefusal::None: break;
+    default: break;
     }
-    return {};
+    return "the board refuses the move";
 }
 
 bool ValidTerms(const TNetTerms& Terms) {

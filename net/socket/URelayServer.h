@@ -60,7 +60,9 @@ public:
     bool Secure() const { return IsSecure; }
     // ws://address:port or wss://address:port.
     QUrl Url() const;
+    // WebSocket connections, and accepted TCP connections with or without their handshake.
     int ConnectionCount() const { return static_cast<int>(Peers.size()); }
+    int SocketCount() const { return Sockets; }
     const TGameService& Service() const { return *Game; }
     // Called when the store fails: the relay has stopped, since it could no longer keep what
     // it accepts.

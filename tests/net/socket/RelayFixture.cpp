@@ -39,6 +39,12 @@ int TRelayThread::Connections() {
     return count;
 }
 
+int TRelayThread::Sockets() {
+    int count = 0;
+    OnRelay([&](TRelayServer& relay) { count = relay.SocketCount(); });
+    return count;
+}
+
 TRelayOptions TestOptions() {
     TRelayOptions options;
     options.Limits.IdleMs = 1500;

@@ -21,6 +21,7 @@ public:
     // Runs Work on the relay's thread and waits for it.
     void OnRelay(const std::function<void(TRelayServer&)>& Work);
     int Connections();
+    int Sockets();
 
     QUrl Url;
     QString Error;

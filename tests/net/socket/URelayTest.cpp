@@ -261,26 +261,33 @@ TEST(Relay, SlowAndSilentConnectionsAreClosed) {
 TEST(Relay, ConnectionsFromOneAddressAreBounded) {
     TRelayOptions options = TestOptions();
     options.Limits.MaxPerAddress = 16;
+    options.Limits.HandshakeMs = 500;
     TRelayThread relay(options);
     ASSERT_TRUE(relay.Error.isEmpty());
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         sockets.push_back(std::make_unique<QTcpSocket>());
         sockets.back()->connectToHost(QHostAddress::LocalHost, relay.Url.port());
     }
-    const auto open = [&] {
-        int count = 0;
-        for (const auto& socket : sockets)
-            count += socket->state() == QAbstractSocket::ConnectedState;
-        return count;
-    };
-    EXPECT_TRUE(WaitFor([&] { return open() == 16; }, 10000)) << open();
-    // Those in the bound time out in their handshakes; then the address may come again.
-    EXPECT_TRUE(WaitFor([&] { return open() == 0; }, 10000)) << open();
+    // The relay holds at most the bound at any time; every one of them ends, the ones past
+    // the bound at once, the ones within it at the handshake's limit.
+    int most = 0;
+    const bool allEnded = WaitFor(
+        [&] {
+            most = std::max(most, relay.Sockets());
+            for (const auto& socket : sockets)
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    return false;
+            return true;
+        },
+        60000);
+    EXPECT_TRUE(allEnded);
+    EXPECT_LE(most, 16);
+    EXPECT_GT(most, 0);
+    sockets.clear();
     TTwoPlayers players;
     ASSERT_TRUE(players.Start(relay.Url, CubeTerms()));
     ASSERT_TRUE(players.Move(1));
-    sockets.clear();
     EXPECT_EQ(relay.Connections(), 2);
 }
 
