@@ -156,9 +156,7 @@ TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
         return TComputerEvent::Resigned;
     }
     // A pass, or a move the rules refuse (never expected): the computer passes.
-    if (Result.Move >= 0 && Session.Board->PlayStone(Result.Move, true))
-        Session.Board->AcceptStep();
-    else
+    if (Result.Move < 0 || Session.Play({mover, Result.Move, true}) != TRefusal::None)
         Session.Pass();
     return TComputerEvent::Played;
 }

@@ -360,12 +360,11 @@ TSearchResult TGtpEngine::Think(TStone Colour) {
     const auto count = static_cast<std::ptrdiff_t>(board.PointCount);
     const std::vector<TStone> colours = Stones();
     std::vector<TStone> previous;
-    if (board.Current >= 1) {
-        const TPosition& before = *board.History[static_cast<std::size_t>(board.Current - 1)];
-        previous.assign(before.Colours.begin(), before.Colours.begin() + count);
-    }
-    const bool opponentPassed = !State.Moves.empty() && State.Moves.back().Point == PassMove &&
-                                State.Moves.back().Colour != Colour;
+    if (const TPosition* forbidden = board.Forbidden({Colour, NoPoint, true}))
+        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + count);
+    const std::vector<TMove> moves = State.Moves();
+    const bool opponentPassed =
+        !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     Player->SetPosition(colours, previous, Colour, opponentPassed);
     Player->Komi = State.Komi;
     TSearchLimits limits;
@@ -374,14 +373,14 @@ TSearchResult TGtpEngine::Think(TStone Colour) {
     limits.Seconds = MoveSeconds(Colour);
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.
-    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (State.Moves.size() + 1);
+    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
     TSearchResult result = Player->Search(limits, &Stop);
     LastOwnership = result.Ownership;
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
     OwnershipStones = colours;
     if (Settings.Log)
-        *Settings.Log << "move " << State.Moves.size() + 1 << " " << VertexName(board, result.Move)
+        *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
                       << " nodes " << result.Nodes << std::endl;
     return result;
@@ -436,8 +435,8 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
 
 const std::vector<float>& TGtpEngine::Ownership() {
     if (OwnershipStones.empty() || OwnershipStones != Stones()) {
-        const TStone toMove =
-            State.Moves.empty() ? TStone::Black : Opponent(State.Moves.back().Colour);
+        const std::vector<TMove> moves = State.Moves();
+        const TStone toMove = moves.empty() ? TStone::Black : Opponent(moves.back().Colour);
         Think(toMove);
     }
     return LastOwnership;

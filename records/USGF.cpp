@@ -82,44 +82,6 @@ std::string ShapeForm(TKind Kind) {
     return form;
 }
 
-struct TPlacedStone {
-    std::int32_t Point = -1; // -1: the move number went to no stone (a removal in kill mode)
-    TStone Colour = TStone::Empty;
-};
-
-// Records every stone of Position under its move number, which travels with the stone until
-// it is removed.
-void NoteStones(const TPosition& Position, std::int32_t PointCount,
-                std::vector<TPlacedStone>& Placed) {
-    for (std::int32_t k = 0; k < PointCount; ++k) {
-        const std::int32_t move = Position.MoveNumbers[static_cast<std::size_t>(k)];
-        if (move <= 0 || move >= static_cast<std::int32_t>(Placed.size()))
-            continue;
-        TPlacedStone& stone = Placed[static_cast<std::size_t>(move)];
-        if (stone.Point < 0)
-            stone = {k, Position.Colours[static_cast<std::size_t>(k)]};
-    }
-}
-
-// The stone of each move number up to that of position RedoLimit. Rather than searching every
-// position, it reads the last one and the one before each removal: a stone either survives to
-// the end or stands, with its move number, just before the step that took it off (a step only
-// takes off stones of earlier steps).
-std::vector<TPlacedStone> PlacedStones(const TBoard& Board) {
-    const std::int32_t last = Board.RedoLimit;
-    if (last <= 0)
-        return {};
-    const auto at = [&](std::int32_t i) -> const TPosition& {
-        return *Board.History[static_cast<std::size_t>(i)];
-    };
-    std::vector<TPlacedStone> placed(static_cast<std::size_t>(at(last).MoveCount + 1));
-    NoteStones(at(last), Board.PointCount, placed);
-    for (std::int32_t i = 1; i <= last; ++i)
-        if (!(at(i).Captives == at(i - 1).Captives))
-            NoteStones(at(i - 1), Board.PointCount, placed);
-    return placed;
-}
-
 void WriteName(std::string& Text, const TPointNames& Names, std::int32_t Point) {
     const TPointName& name = Names.Of(Point);
     for (std::int32_t k = 0; k < Names.Coordinates(); ++k)
@@ -134,7 +96,7 @@ void WritePass(std::string& Text, TStone Colour) {
 }
 
 // ";", a line end and the move; the next ";" or the closing ")" ends its line.
-void WriteMove(std::string& Text, const TPointNames& Names, const TPlacedStone& Stone) {
+void WriteMove(std::string& Text, const TPointNames& Names, const TSetupStone& Stone) {
     Text += ';';
     Text += LineEnd;
     Text += Stone.Colour == TStone::Black ? "Black[" : "White[";
@@ -144,17 +106,14 @@ void WriteMove(std::string& Text, const TPointNames& Names, const TPlacedStone& 
 
 // A setup step as one node: the colour of its first stone first, that stone first. Only the
 // first stone of a step can capture; the others go down in any order with the same result.
-void WriteSetup(std::string& Text, const TPointNames& Names, std::span<const TPlacedStone> Stones) {
-    const auto first = std::find_if(Stones.begin(), Stones.end(),
-                                    [](const TPlacedStone& S) { return S.Point >= 0; });
-    if (first == Stones.end())
-        return;
+void WriteSetup(std::string& Text, const TPointNames& Names, std::span<const TSetupStone> Stones) {
+    const auto first = Stones.begin();
     Text += ';';
     Text += LineEnd;
     for (const TStone colour : {first->Colour, Opponent(first->Colour)}) {
         bool named = false;
-        for (const TPlacedStone& stone : Stones) {
-            if (stone.Point < 0 || stone.Colour != colour)
+        for (const TSetupStone& stone : Stones) {
+            if (stone.Colour != colour)
                 continue;
             if (!named)
                 Text += colour == TStone::Black ? "AddBlack" : "AddWhite";
@@ -468,38 +427,21 @@ private:
 
     // A node's setup stones are placed together when the node ends or a move follows them.
     void EndSetup() {
-        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0) {
-            Board.AcceptStep();
-            if (!Moved)
-                HandicapStones += static_cast<std::int32_t>(
-                    std::count_if(SetupStones.begin(), SetupStones.end(),
-                                  [](const TSetupStone& S) { return S.Colour == TStone::Black; }));
-        }
+        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0 && !Moved)
+            HandicapStones += static_cast<std::int32_t>(
+                std::count_if(SetupStones.begin(), SetupStones.end(),
+                              [](const TSetupStone& S) { return S.Colour == TStone::Black; }));
         SetupStones.clear();
     }
 
-    void Accepted(TStone Colour) {
-        Board.AcceptStep();
+    // A pass (NoPoint) is a step of the game, as when it was played; a refused move is
+    // passed over.
+    void PlayMove(TStone Colour, std::int32_t Point) {
+        if (!Play || Board.Play({Colour, Point, true}) != TRefusal::None)
+            return;
         Moved = true;
         NodeStep = Board.Current;
         NodeColour = Colour;
-    }
-
-    void PlayMove(TStone Colour, std::int32_t Point) {
-        if (!Play)
-            return;
-        Board.Position().ToMove = Colour;
-        if (Board.PlayStone(Point, true))
-            Accepted(Colour);
-    }
-
-    // A pass is a step of the game, as when it was played.
-    void PlayPass(TStone Colour) {
-        if (!Play)
-            return;
-        Board.Position().ToMove = Colour;
-        if (Board.Pass())
-            Accepted(Colour);
     }
 
     [[noreturn]] static void OffTheBoard(const std::string& Name, const std::string& Value) {
@@ -538,7 +480,7 @@ private:
     void Move(TStone Colour, const std::string& Name, const std::string& Value) {
         if (IsPass(Value)) {
             EndSetup();
-            PlayPass(Colour);
+            PlayMove(Colour, NoPoint);
             return;
         }
         std::int32_t point = -1;
@@ -858,9 +800,8 @@ std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTe
     TBoardSize size;
     const TKind kind = BoardKind(Board, size, "saved");
     const TPointNames names(Board, kind);
-    const std::vector<TPlacedStone> placed = PlacedStones(Board);
     std::string text;
-    text.reserve(256 + 12 * placed.size());
+    text.reserve(256 + 12 * static_cast<std::size_t>(Board.RedoLimit));
     const auto line = [&](std::string_view Content) {
         text += Content;
         text += LineEnd;
@@ -891,24 +832,22 @@ std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTe
             line("OverTime[" + OverTimeValue(terms.Clock) + "]");
     }
     line("Comment[Saved from Veltane on " + EscapedText(Date) + "]");
-    // Each step of the history took the move numbers after those of the step before.
+    // A setup step of one stone reads back as the move it equals; a kill leaves no trace.
     for (std::int32_t i = 1; i <= Board.RedoLimit; ++i) {
-        const auto first =
-            static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i - 1)]->MoveCount + 1);
-        const auto last =
-            static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i)]->MoveCount);
-        const TStone mover = Board.History[static_cast<std::size_t>(i - 1)]->ToMove;
+        const TStep& step = Board.StepAt(i);
         const TStepTime time = static_cast<std::size_t>(i) < Terms.TimeLeft.size()
                                    ? Terms.TimeLeft[static_cast<std::size_t>(i)]
                                    : TStepTime{};
-        if (Board.IsPass(i)) {
-            WritePass(text, mover);
-            WriteTimeLeft(text, mover, time, terms.Clock);
-        } else if (last == first && placed[first].Point >= 0) {
-            WriteMove(text, names, placed[first]);
-            WriteTimeLeft(text, placed[first].Colour, time, terms.Clock);
-        } else if (last > first) {
-            WriteSetup(text, names, std::span(placed).subspan(first, last - first + 1));
+        const bool single = step.Action == TAction::Setup && step.Stones.size() == 1;
+        if (step.Action == TAction::Pass) {
+            WritePass(text, step.Colour);
+            WriteTimeLeft(text, step.Colour, time, terms.Clock);
+        } else if (step.Action == TAction::Stone || single) {
+            const TSetupStone stone = single ? step.Stones[0] : TSetupStone{step.Point, step.Colour};
+            WriteMove(text, names, stone);
+            WriteTimeLeft(text, stone.Colour, time, terms.Clock);
+        } else if (step.Action == TAction::Setup) {
+            WriteSetup(text, names, step.Stones);
         }
     }
     line(")");

@@ -27,15 +27,15 @@ const TBoardPoint& PointAt(const TBoard& Board, std::int32_t P) {
 }
 } // namespace
 
+// A setup step of one stone counts: its record reads back as that move.
 std::int32_t LastMovePoint(const TBoard& Board) {
     if (Board.Current <= 0 || !Board.History[static_cast<std::size_t>(Board.Current)])
         return -1;
-    const TPosition& position = Board.Position();
-    for (std::int32_t i = 0; i < Board.PointCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (position.Colours[at] != TStone::Empty && position.MoveNumbers[at] == Board.Current)
-            return i;
-    }
+    const TStep& step = Board.StepAt(Board.Current);
+    if (step.Action == TAction::Stone)
+        return step.Point;
+    if (step.Action == TAction::Setup && step.Stones.size() == 1)
+        return step.Stones[0].Point;
     return -1;
 }
 

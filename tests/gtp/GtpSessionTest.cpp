@@ -176,7 +176,7 @@ TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
                          {"play w A1", "=\n\n"},
                          {"play b A1", "? illegal move\n\n"},
                      });
-    EXPECT_EQ(corner.Game().Moves.size(), 3u);
+    EXPECT_EQ(corner.Game().Moves().size(), 3u);
 }
 
 TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {

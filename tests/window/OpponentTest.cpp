@@ -34,8 +34,8 @@ protected:
                 const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
                 if (ch == '.')
                     continue;
-                board.Position().ToMove = ch == 'X' ? TStone::Black : TStone::White;
-                ASSERT_TRUE(board.PlayStone(At(c + 1, r + 1), true));
+                const TStone colour = ch == 'X' ? TStone::Black : TStone::White;
+                ASSERT_EQ(board.Play({colour, At(c + 1, r + 1), true}), TRefusal::None);
             }
         board.Position().ToMove = TStone::Black;
         board.AcceptStep();
