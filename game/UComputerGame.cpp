@@ -54,7 +54,7 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = Seconds;
     }
-    Thinker.Start(*Session.Board, limits, Komi, Changes);
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
     Running = Why;
 }
 
@@ -191,13 +191,13 @@ bool TComputerGame::ToggleMark(std::int32_t P) {
 
 std::string TComputerGame::Result() const {
     if (CanCount())
-        return ResultText(Scores().Difference, Komi);
+        return ResultText(Scores().Difference, Session.Notes.Terms.Komi);
     return ResultLine;
 }
 
 std::string TComputerGame::ResultNote() const {
     if (CanCount() || Counted)
-        return ::ResultNote(Scores().Difference, Komi);
+        return ::ResultNote(Scores().Difference, Session.Notes.Terms.Komi);
     return {};
 }
 
@@ -231,7 +231,7 @@ TCountResult TComputerGame::Count() {
         return TCountResult::HistoryFull;
     Marking = false;
     ++Changes;
-    ResultLine = ResultText(Session.Scores().Difference, Komi);
+    ResultLine = ResultText(Session.Scores().Difference, Session.Notes.Terms.Komi);
     Counted = true;
     return TCountResult::Counted;
 }

@@ -249,7 +249,7 @@ TEST_F(ComputerGameTest, WhileMarkingTheScoresAreThoseCountWillLeave) {
         EXPECT_EQ(marked.Difference, counted.Difference);
         EXPECT_EQ(Computer.Scores().Difference, counted.Difference);
         EXPECT_EQ(Computer.Result(), result);
-        EXPECT_EQ(Computer.Result(), ResultText(counted.Difference, Computer.Komi));
+        EXPECT_EQ(Computer.Result(), ResultText(counted.Difference, Session.Notes.Terms.Komi));
         EXPECT_EQ(Computer.ResultNote(), note);
         // Back to the two passes: the count begins again.
         while (Session.Board->Current > ended)
