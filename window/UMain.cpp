@@ -7,6 +7,7 @@
 #include "window/UGlobal.h"
 #include "window/UKindControls.h"
 #include "window/UMenu.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
 #include "window/USettings.h"
 
@@ -92,6 +93,7 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
 
 TMainForm::~TMainForm() {
     StoreComforts();
+    NetPlay.reset(); // its connection and service end before the form's parts go
     Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
@@ -541,7 +543,7 @@ TFormParts TMainForm::Parts() {
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
-    if (!Session.Board || !Opponent->TakeClick(X, Y))
+    if (!Session.Board || (NetPlay && NetPlay->TakeClick(X, Y)) || !Opponent->TakeClick(X, Y))
         return;
     const bool accepted = Session.Click(*boardImage, X, Y, !Shift);
     if (Session.TellFullHistory())
@@ -585,7 +587,7 @@ void TMainForm::setPlayer() {
 }
 
 void TMainForm::UndoButtonClick() {
-    if (!Session.Board)
+    if (!Session.Board || (NetPlay && NetPlay->TakeUndo()))
         return;
     Opponent->Game.Undo();
     AfterHistoryStep();
@@ -865,6 +867,16 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+    std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
+                                     Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
+    actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());
+    NetPlay = std::make_unique<TNetPlay>(
+        *this, Menu->GameMenu, Menu->Bar,
+        std::vector<QWidget*>{LoadButton, RedoButton, PlayerGroup, KindGroup, WidthEdit,
+                              HeightEdit, SizeEdit, CutEdit, Opponent->PassButton,
+                              Opponent->MoveNowButton, Opponent->CountButton,
+                              Opponent->OpponentChoice},
+        std::move(actions));
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(

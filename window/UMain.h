@@ -24,6 +24,7 @@
 
 class TBoardInput;
 class TMainMenu;
+class TNetPlay;
 
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
@@ -142,6 +143,7 @@ public:
     QWidget* Client = nullptr;
     std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
     std::unique_ptr<TMainMenu> Menu;
+    std::unique_ptr<TNetPlay> NetPlay; // the network game, in the Game menu
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
     TDesktop& TheDesktop() override { return Desktop; }
