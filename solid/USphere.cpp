@@ -23,6 +23,17 @@ double Fourth(double x) {
     return square * square;
 }
 
+// Within a hundred-thousandth of a pixel of a half: Round of a nearby value may give
+// another pixel.
+bool NearRoundingBoundary(double V) {
+    return std::fabs(V - std::floor(V) - 0.5) < 1e-5;
+}
+
+// A turned direction drifts by a few units in the last place per step, so a few thousand
+// steps on a spiral of radius up to 100000 pixels stay well within that distance.
+constexpr std::int32_t MostRotatedSegments = 4096;
+constexpr double MostRotatedRadius = 100000;
+
 double Row(const TMatrix3& M, std::size_t R, const TVector3& P) {
     return M[R][0] * P.x + M[R][1] * P.y + M[R][2] * P.z;
 }
@@ -166,13 +177,28 @@ void TSphere::DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPo
     // At both ends the blend is the end itself, off by far less than the half pixel rounding
     // could turn; so the end pixels are taken as they are.
     canvas.LineTo(a.ScreenX, a.ScreenY);
+    // The spiral's direction turns by one fixed rotation per segment instead of a sine and
+    // cosine each; only a vertex near a rounding boundary, or a curve too long or too far
+    // out to bound the drift, needs them worked out.
+    const bool rotate = segments <= MostRotatedSegments &&
+                        std::max(From.Radius, To.Radius) < MostRotatedRadius;
+    const double stepCos = std::cos(turn / segments), stepSin = std::sin(turn / segments);
+    double c = std::cos(From.Angle), sn = std::sin(From.Angle);
     for (std::int32_t s = 1; s < segments; ++s) {
+        const double turned = c * stepCos - sn * stepSin;
+        sn = sn * stepCos + c * stepSin;
+        c = turned;
         const double t = static_cast<double>(s) / segments;
         const double rho = From.Radius + (To.Radius - From.Radius) * t;
-        const double phi = From.Angle + turn * t;
         const double lx = From.X + (To.X - From.X) * t, ly = From.Y + (To.Y - From.Y) * t;
-        canvas.LineTo(Round(k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5),
-                      Round(k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5));
+        double x = k * rho * c + (1 - k) * lx + width * 0.5;
+        double y = k * rho * sn + (1 - k) * ly + height * 0.5;
+        if (!rotate || NearRoundingBoundary(x) || NearRoundingBoundary(y)) {
+            const double phi = From.Angle + turn * t;
+            x = k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5;
+            y = k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5;
+        }
+        canvas.LineTo(Round(x), Round(y));
     }
     canvas.LineTo(b.ScreenX, b.ScreenY);
 }
