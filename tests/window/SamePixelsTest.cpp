@@ -5,7 +5,7 @@
 #include "BeforeCanvas.h"
 #include "WindowFixture.h"
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <random>
 
