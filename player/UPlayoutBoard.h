@@ -6,6 +6,7 @@
 #include "engine/UBasic.h"
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct TGraph {
     std::vector<std::uint8_t> DiagonalCount;
 
     explicit TGraph(const TBoard& Board);
+    // The graph as the floods (engine/UFloods.h) read it.
+    auto Links() const {
+        return [this](std::int32_t P) {
+            const auto at = static_cast<std::size_t>(P);
+            return std::span<const std::int32_t>(Neighbours[at].data(), NeighbourCount[at]);
+        };
+    }
     bool HasRing(std::int32_t P) const { return Ring[static_cast<std::size_t>(P)][0] != NoPoint; }
 };
 
