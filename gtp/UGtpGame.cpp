@@ -110,8 +110,8 @@ std::int32_t TGtpGame::PlayRandomMove(TStone Colour, std::mt19937_64& Random) {
     for (const std::int32_t p : candidates)
         if (Play(Colour, p))
             return p;
-    Play(Colour, PassMove);
-    return PassMove;
+    Play(Colour, NoPoint);
+    return NoPoint;
 }
 
 std::string ScoreText(double Score) {

@@ -136,7 +136,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
              ++k) {
             const std::int32_t m = links[static_cast<std::size_t>(k)];
             const TStone c = Position.Colour(m);
-            if (c == Enemy(mover) && Position.InAtari(m))
+            if (c == Opponent(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
                 escape = true;
@@ -270,7 +270,7 @@ void TWorker::Update(std::int32_t Score) {
     for (TNode* node : Path) {
         if (node != Path.front()) {
             Add(node->Wins, winsOf(toMove)); // the side that played the node's move
-            toMove = Enemy(toMove);
+            toMove = Opponent(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
         TNode* children = Shared.Tree.Children(*node);
@@ -409,13 +409,14 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
 
     const TNode* best = BestChild(shared.Tree);
     if (best == nullptr || best->Move == NoPoint) {
-        result.Move = PassMove;
+        result.Move = NoPoint;
         result.WinRate = best != nullptr ? Mean(best->Wins, best->Visits) : 0.5;
         return result;
     }
     result.Move = best->Move;
     result.WinRate = Mean(best->Wins, best->Visits);
-    if (result.WinRate < ResignWinRate && result.Playouts >= 1000) {
+    int low = 0;
+    if (TResignRule{ResignWinRate}.Resigns(result, low)) {
         result.Move = ResignMove;
         return result;
     }
@@ -423,7 +424,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (OpponentPassed) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
-            result.Move = PassMove;
+            result.Move = NoPoint;
     }
     return result;
 }

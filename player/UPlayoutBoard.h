@@ -12,11 +12,6 @@
 
 class TBoard;
 
-// The other colour; requires a colour.
-constexpr TStone Enemy(TStone Colour) {
-    return static_cast<TStone>(3 - static_cast<int>(Colour));
-}
-
 // The points and links of a board, copied once; shared read-only by every playout board.
 struct TGraph {
     std::int32_t PointCount = 0;
