@@ -54,7 +54,7 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = Seconds;
     }
-    Thinker.Start(*Session.Board, limits, Komi, Changes);
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
     Running = Why;
 }
 
@@ -194,6 +194,6 @@ TCountResult TComputerGame::Count() {
         return TCountResult::HistoryFull;
     Marking = false;
     ++Changes;
-    ResultLine = ResultText(Session.Scores().Difference, Komi);
+    ResultLine = ResultText(Session.Scores().Difference, Session.Notes.Terms.Komi);
     return TCountResult::Counted;
 }

@@ -46,7 +46,6 @@ public:
 
     TComputerPlays Plays = TComputerPlays::Nobody;
     double SecondsPerMove = ThinkingSeconds[1];
-    double Komi = 6.5;
     // Whether the player wants each point's owner shown: the computer estimates it.
     bool OwnershipShown = false;
     // For tests: a fixed number of playouts a move in place of the time, and the seed.
