@@ -45,15 +45,17 @@ void TSession::SetToMove(TStone Side) {
     Board->Position().ToMove = Side;
 }
 
+TRefusal TSession::Play(const TMove& Move) {
+    return Board->Play(Move);
+}
+
 bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
-    return Board->Click(Image, X, Y, Alternate);
+    const std::int32_t p = Board->NearestPoint(Image, X, Y);
+    return Play({ToMove(), p, Alternate}) == TRefusal::None;
 }
 
 bool TSession::Pass() {
-    if (!Board->Pass())
-        return false;
-    Board->AcceptStep();
-    return true;
+    return Play({ToMove(), NoPoint, true}) == TRefusal::None;
 }
 
 bool TSession::Undo() {

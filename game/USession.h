@@ -5,7 +5,7 @@
 // reads its widgets, calls the session and shows the result.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +54,9 @@ public:
     TStone ToMove() const;
     // Changes the current position's side to move; no history step.
     void SetToMove(TStone Side);
+    // The one way the game takes a move, from the window, the computer or the network: the
+    // board's rules decide (see TBoard::Play).
+    TRefusal Play(const TMove& Move);
     // A release of the mouse at the pixel: plays a stone of the side to move (passing the
     // move to the opponent when Alternate) or, in kill mode, removes a group. Returns whether
     // the rules accepted it.

@@ -115,17 +115,15 @@ TRandomRecord RandomRecord(std::mt19937& Random, int Side) {
 void PlainReading(TRect& Board, const TRandomRecord& Record) {
     std::vector<TSetupStone> run;
     const auto endRun = [&] {
-        if (!run.empty() && Board.PlaceStones(run) > 0)
-            Board.AcceptStep();
+        if (!run.empty())
+            Board.PlaceStones(run);
         run.clear();
     };
     for (const auto& node : Record.Nodes) {
         for (const auto& v : node) {
             if (v.Move) {
                 endRun();
-                Board.Position().ToMove = v.Colour;
-                if (Board.PlayStone(Board.PointIndex(v.C1, v.R1), true))
-                    Board.AcceptStep();
+                Board.Play({v.Colour, Board.PointIndex(v.C1, v.R1), true});
                 continue;
             }
             for (int c = std::min(v.C1, v.C2); c <= std::max(v.C1, v.C2); ++c)
