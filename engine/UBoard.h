@@ -34,7 +34,16 @@ enum TKind : int;
 struct TBoardSize;
 
 // Why the board refuses an action; None when it takes it. NoStone: a kill on an empty point.
-enum class TRefusal : std::uint8_t { None, Occupied, Suicide, Repetition, HistoryFull, NoStone };
+// TimeUp: the game is over, a player's time has run out (the session's refusal).
+enum class TRefusal : std::uint8_t {
+    None,
+    Occupied,
+    Suicide,
+    Repetition,
+    HistoryFull,
+    NoStone,
+    TimeUp
+};
 
 // One action of a player: a stone of Colour on Point, a pass of Colour (Point is NoPoint), or
 // in kill mode (Colour Empty) the removal of the group on Point. Alternate passes the turn to

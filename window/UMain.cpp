@@ -600,7 +600,8 @@ void TMainForm::RedoButtonClick() {
 void TMainForm::writeScores() {
     if (!Session.Board)
         return;
-    const TScores scores = Session.Scores();
+    // While dead groups are marked, as the count will leave them.
+    const TScores scores = Opponent->Game.Scores();
     BlackTerritoryLabel->setText(QString::number(scores.Territory[TStone::Black]));
     WhiteTerritoryLabel->setText(QString::number(scores.Territory[TStone::White]));
     BlackCaptiveLabel->setText(QString::number(scores.Captives[TStone::White]));

@@ -108,7 +108,7 @@ public:
     void setPlayer();
     void UndoButtonClick() override;
     void RedoButtonClick() override;
-    void writeScores();
+    void writeScores() override;
 
     void MonoCheckClick();
     void BitmapCheckClick();
