@@ -166,6 +166,9 @@ private:
     QTimer RecoveryTimer;
     bool ToldRecoveryFailed = false;
     void WriteRecovery();
+    // The computer's choice and thinking time, kept beside the game and brought back with it.
+    void KeepComputer();
+    void RestoreComputer();
 
     void CreateControls();
     void SetTabOrder();

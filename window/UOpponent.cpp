@@ -183,6 +183,7 @@ void TOpponent::OpponentChoiceChange() {
 void TOpponent::TimeChoiceChange() {
     Game.SecondsPerMove =
         ThinkingSeconds[static_cast<std::size_t>(std::clamp(TimeChoice->currentIndex(), 0, 3))];
+    Form.KeepGame(); // the time is kept with the game
 }
 
 void TOpponent::OwnershipCheckClick() {
