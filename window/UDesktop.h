@@ -46,6 +46,9 @@ public:
     // The user's data folder, where the game in progress is kept for the next start; none
     // (empty) unless the desktop has one.
     virtual std::filesystem::path DataFolder() const { return {}; }
+    // The user's documents folder, where file dialogs start before a folder is used; empty
+    // for none (the working folder).
+    virtual QString DocumentsFolder() const { return {}; }
 };
 
 // The real desktop, through Qt.
@@ -63,4 +66,5 @@ public:
     // The user's own settings of the program.
     std::unique_ptr<QSettings> Settings() const override;
     std::filesystem::path DataFolder() const override;
+    QString DocumentsFolder() const override;
 };

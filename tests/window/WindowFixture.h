@@ -50,6 +50,8 @@ public:
     void Terminate() override { ++Terminations; }
     std::filesystem::path Data; // none unless a test keeps games
     std::filesystem::path DataFolder() const override { return Data; }
+    QString Documents; // none unless a test gives one
+    QString DocumentsFolder() const override { return Documents; }
     std::unique_ptr<QSettings> Settings() const override {
         if (SettingsFile.isEmpty())
             return nullptr;
