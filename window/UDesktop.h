@@ -2,6 +2,8 @@
 // What the window asks of the desktop around it: message boxes, file dialogs, screen
 // measures, the picture folders and the end of the program. Tests put their own in its place.
 
+#include "game/UTermsPresets.h"
+
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -49,6 +51,13 @@ public:
     // The user's documents folder, where file dialogs start before a folder is used; empty
     // for none (the working folder).
     virtual QString DocumentsFolder() const { return {}; }
+    // The settings dialog of the game's terms, showing Terms: the terms agreed (with a
+    // preset's own board), or nothing when the player cancelled.
+    virtual std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) {
+        (void)Parent;
+        (void)Terms;
+        return std::nullopt;
+    }
 };
 
 // The real desktop, through Qt.
@@ -67,4 +76,5 @@ public:
     std::unique_ptr<QSettings> Settings() const override;
     std::filesystem::path DataFolder() const override;
     QString DocumentsFolder() const override;
+    std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) override;
 };

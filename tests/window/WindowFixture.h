@@ -52,6 +52,16 @@ public:
     std::filesystem::path DataFolder() const override { return Data; }
     QString Documents; // none unless a test gives one
     QString DocumentsFolder() const override { return Documents; }
+    std::deque<std::optional<TTermsPreset>> TermsAnswers; // the settings dialog's, in order
+    std::vector<TGameTerms> TermsShown;
+    std::optional<TTermsPreset> AskTerms(QWidget*, const TGameTerms& Terms) override {
+        TermsShown.push_back(Terms);
+        if (TermsAnswers.empty())
+            return std::nullopt;
+        std::optional<TTermsPreset> answer = TermsAnswers.front();
+        TermsAnswers.pop_front();
+        return answer;
+    }
     std::unique_ptr<QSettings> Settings() const override {
         if (SettingsFile.isEmpty())
             return nullptr;
