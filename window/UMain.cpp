@@ -7,6 +7,7 @@
 #include "window/UGlobal.h"
 #include "window/UKindControls.h"
 #include "window/UMenu.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
 #include "window/USettings.h"
 #include "window/UTermsBar.h"
@@ -93,6 +94,7 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
 
 TMainForm::~TMainForm() {
     StoreComforts();
+    NetPlay.reset(); // its connection and service end before the form's parts go
     Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
@@ -575,7 +577,7 @@ TFormParts TMainForm::Parts() {
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
-    if (!Session.Board || !Opponent->TakeClick(X, Y))
+    if (!Session.Board || (NetPlay && NetPlay->TakeClick(X, Y)) || !Opponent->TakeClick(X, Y))
         return;
     const bool accepted = Session.Click(*boardImage, X, Y, !Shift);
     if (Session.TellFullHistory())
@@ -619,7 +621,7 @@ void TMainForm::setPlayer() {
 }
 
 void TMainForm::UndoButtonClick() {
-    if (!Session.Board)
+    if (!Session.Board || (NetPlay && NetPlay->TakeUndo()))
         return;
     Opponent->Game.Undo();
     AfterHistoryStep();
@@ -903,11 +905,24 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+<<<<<<< HEAD
+    std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
+                                     Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
+    actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());
+    NetPlay = std::make_unique<TNetPlay>(
+        *this, Menu->GameMenu, Menu->Bar,
+        std::vector<QWidget*>{LoadButton, RedoButton, PlayerGroup, KindGroup, WidthEdit,
+                              HeightEdit, SizeEdit, CutEdit, Opponent->PassButton,
+                              Opponent->MoveNowButton, Opponent->CountButton,
+                              Opponent->OpponentChoice},
+        std::move(actions));
+=======
     TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
     TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
     // Before the first board is made, so that it is played under them.
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
         Terms = RestoreTerms(*settings);
+>>>>>>> main
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
