@@ -135,8 +135,6 @@ struct TPlayer {
         request.Point = Next;
         Next = (Next + 7) % Points;
         SentAt = Now;
-        if (std::getenv("VELTANE_BENCH_VERBOSE"))
-            std::fprintf(stderr, "seat %d step %d point %d\n", int(Seat), Moves, request.Point);
         Send(request);
     }
 };
