@@ -1,9 +1,12 @@
 // Any bytes as a GTP conversation: every line gets a well-formed answer, and the game stays
-// one position per move.
+// one position per move; then the same bytes through the reader with small limits, so that long
+// lines and a full queue are fuzzed too.
 #include "gtp/UGtp.h"
+#include "gtp/UGtpLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -55,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (static_cast<std::size_t>(game.Board().Current) != game.Moves.size())
             Fault("moves and board history differ", line);
     }
+    ThroughTheReader(settings, input);
     return 0;
 }

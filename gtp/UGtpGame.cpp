@@ -25,7 +25,7 @@ void TGtpGame::Clear() {
 
 bool TGtpGame::Play(TStone Colour, std::int32_t P) {
     TBoard& board = *GameBoard;
-    if (board.Current >= MaxHistory)
+    if (!HasRoom(P))
         return false;
     if (P == PassMove) {
         board.PushPosition();
@@ -44,6 +44,14 @@ bool TGtpGame::Play(TStone Colour, std::int32_t P) {
     board.RedoLimit = board.Current;
     Moves.push_back({Colour, P});
     return true;
+}
+
+bool TGtpGame::HasRoom(std::int32_t P) const {
+    return GameBoard->Current < (P == PassMove ? MaxHistory : MaxHistory - 2);
+}
+
+std::int32_t TGtpGame::MoveCap() const {
+    return std::min(MaxHistory - 2, 4 * GameBoard->PointCount);
 }
 
 bool TGtpGame::Undo() {

@@ -32,8 +32,16 @@ public:
     void Clear();
 
     // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
-    // or when the history is full, with nothing changed.
+    // or when the history has no room for it, with nothing changed.
     bool Play(TStone Colour, std::int32_t P);
+    // Whether the history has room for a stone (P a point) or a pass (P is PassMove). Stones
+    // stop two steps before its end, so that a pass is always legal until two passes have ended
+    // the game.
+    bool HasRoom(std::int32_t P) const;
+    // The length after which the computer only passes, so that every game ends and is scored
+    // (a cycle of captures can otherwise repeat forever): four moves a point, within the room
+    // the history has for stones.
+    std::int32_t MoveCap() const;
     // Takes the last move back; false when there is none.
     bool Undo();
     // Whether Colour may play on P now; leaves the game as it was.
@@ -46,7 +54,7 @@ public:
     double AreaScore(const std::vector<bool>& Dead) const;
 
     // A random legal move for Colour that fills no point whose neighbours are all Colour's
-    // stones, played; a pass when there is none.
+    // stones, played; a pass when there is none. Requires HasRoom(PassMove).
     std::int32_t PlayRandomMove(TStone Colour, std::mt19937_64& Random);
 
 private:
