@@ -56,7 +56,7 @@ private:
         std::string Text;
     };
 
-    static const std::array<TCommand, 21> CommandTable;
+    static const std::array<TCommand, 25> CommandTable;
 
     std::string Answer(std::string_view Line);
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
@@ -78,6 +78,12 @@ private:
     TAnswer ShowBoard(const TArguments& Arguments);
     TAnswer TimeSettings(const TArguments& Arguments);
     TAnswer TimeLeft(const TArguments& Arguments);
+    TAnswer KgsTimeSettings(const TArguments& Arguments);
+    TAnswer FixedHandicap(const TArguments& Arguments);
+    TAnswer PlaceFreeHandicap(const TArguments& Arguments);
+    TAnswer SetFreeHandicap(const TArguments& Arguments);
+    // Places the stones and, when Named, names them one vertex after another.
+    TAnswer Handicap(const std::vector<std::int32_t>& Points, bool Named);
     TAnswer Geometry(const TArguments& Arguments);
     TAnswer ShowOwnership(const TArguments& Arguments);
     TAnswer GoguiInterrupt(const TArguments& Arguments);
@@ -109,6 +115,9 @@ private:
     struct TClock {
         double MainTime = 0, ByoYomiTime = 0;
         std::int32_t ByoYomiStones = 0;
+        // Byo-yomi in periods of ByoYomiTime each (kgs-time_settings byoyomi): time_left then
+        // gives the time of the running period and the periods left.
+        bool Periods = false;
         bool Set = false;
         // By colour, Black first, from time_left.
         std::array<double, 2> Left{};

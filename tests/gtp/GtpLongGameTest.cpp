@@ -34,18 +34,18 @@ void PlaceStones(TGtpEngine& Engine, const std::vector<std::string>& Rows) {
 
 // genmove's answer, held to the move it recorded.
 std::string GenMoveRecorded(TGtpEngine& Engine, TStone Colour) {
-    const std::size_t before = Engine.Game().Moves.size();
+    const std::size_t before = Engine.Game().Moves().size();
     const std::string answer =
         Engine.Execute(Colour == TStone::Black ? "genmove b" : "genmove w");
     if (answer[0] == '=') {
-        EXPECT_EQ(Engine.Game().Moves.size(), before + 1) << answer;
-        EXPECT_EQ(Engine.Game().Moves.back().Colour, Colour);
-        EXPECT_EQ(Engine.Game().Moves.back().Point == PassMove, answer == "= pass\n\n") << answer;
+        EXPECT_EQ(Engine.Game().Moves().size(), before + 1) << answer;
+        EXPECT_EQ(Engine.Game().Moves().back().Colour, Colour);
+        EXPECT_EQ(Engine.Game().Moves().back().Point == PassMove, answer == "= pass\n\n") << answer;
     } else {
-        EXPECT_EQ(Engine.Game().Moves.size(), before) << answer;
+        EXPECT_EQ(Engine.Game().Moves().size(), before) << answer;
     }
     EXPECT_EQ(static_cast<std::size_t>(Engine.Game().Board().Current),
-              Engine.Game().Moves.size());
+              Engine.Game().Moves().size());
     return answer;
 }
 } // namespace
@@ -63,7 +63,7 @@ TEST(GtpLongGame, FullHistoryIsAClearErrorAndPassesStayLegal) {
         EXPECT_EQ(GenMoveRecorded(engine, TStone::Black), "= pass\n\n");
         EXPECT_EQ(engine.Execute("play w A1"), "? history full\n\n");
         EXPECT_EQ(engine.Execute("play w pass"), "=\n\n");
-        EXPECT_EQ(engine.Game().Moves.size(), static_cast<std::size_t>(MaxHistory));
+        EXPECT_EQ(engine.Game().Moves().size(), static_cast<std::size_t>(MaxHistory));
         EXPECT_EQ(engine.Execute("play b pass"), "? history full\n\n");
         EXPECT_EQ(GenMoveRecorded(engine, TStone::Black), "? history full\n\n");
         EXPECT_EQ(engine.Execute("undo"), "=\n\n");
@@ -97,7 +97,7 @@ TEST(GtpLongGame, TripleKoEndsAtTheCap) {
             ASSERT_EQ(engine.Execute(move), "=\n\n") << move;
         EXPECT_EQ(engine.Game().Board().Position().Colours, start);
         for (std::size_t k = 0;
-             static_cast<std::int32_t>(engine.Game().Moves.size()) < engine.Game().MoveCap(); ++k)
+             static_cast<std::int32_t>(engine.Game().Moves().size()) < engine.Game().MoveCap(); ++k)
             ASSERT_EQ(engine.Execute(cycle[k % cycle.size()]), "=\n\n") << k;
         EXPECT_EQ(GenMoveRecorded(engine, TStone::Black), "= pass\n\n");
         EXPECT_EQ(GenMoveRecorded(engine, TStone::White), "= pass\n\n");
@@ -114,7 +114,7 @@ TEST(GtpLongGame, SelfPlayOnTheSmallestBoardEnds) {
         ASSERT_EQ(engine.Execute("boardsize 2"), "=\n\n");
         TStone colour = TStone::Black;
         while (!engine.Game().TwoPasses() &&
-               static_cast<std::int32_t>(engine.Game().Moves.size()) <=
+               static_cast<std::int32_t>(engine.Game().Moves().size()) <=
                    engine.Game().MoveCap() + 2) {
             const std::string answer = GenMoveRecorded(engine, colour);
             ASSERT_EQ(answer[0], '=') << answer;
@@ -122,8 +122,8 @@ TEST(GtpLongGame, SelfPlayOnTheSmallestBoardEnds) {
                 break;
             colour = Opponent(colour);
         }
-        EXPECT_TRUE(engine.Game().TwoPasses() || engine.Game().Moves.empty());
-        EXPECT_LE(static_cast<std::int32_t>(engine.Game().Moves.size()),
+        EXPECT_TRUE(engine.Game().TwoPasses() || engine.Game().Moves().empty());
+        EXPECT_LE(static_cast<std::int32_t>(engine.Game().Moves().size()),
                   engine.Game().MoveCap() + 2);
     }
 }

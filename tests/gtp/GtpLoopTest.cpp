@@ -175,7 +175,7 @@ TEST(GtpLoop, EverySearchBeforeTheEndRunsItsBudget) {
         std::istringstream in("boardsize 5\ngenmove b\ngenmove w\ngenmove b\n" + end);
         std::ostringstream out;
         EXPECT_EQ(RunGtp(engine, in, out), end.empty() ? TGtpEnd::EndOfInput : TGtpEnd::Quit);
-        EXPECT_EQ(engine.Game().Moves.size(), 3u);
+        EXPECT_EQ(engine.Game().Moves().size(), 3u);
         const std::vector<long> playouts = PlayoutsLogged(log.str());
         ASSERT_EQ(playouts.size(), 3u);
         for (const long p : playouts)
@@ -207,7 +207,7 @@ TEST(GtpLoop, InterruptEndsOnlyTheRunningSearch) {
     pipe.Write("quit\n");
     conversation.join();
     EXPECT_EQ(end, TGtpEnd::Quit);
-    EXPECT_EQ(engine.Game().Moves.size(), 1u);
+    EXPECT_EQ(engine.Game().Moves().size(), 1u);
     EXPECT_EQ(answers.str().substr(0, 5), "=\n\n= ");
     EXPECT_EQ(answers.str().substr(answers.str().size() - 4), "\n=\n\n");
     EXPECT_EQ(PlayoutsLogged(log.str()).size(), 1u);

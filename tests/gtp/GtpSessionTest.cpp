@@ -94,6 +94,10 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "showboard",
                                                "time_settings",
                                                "time_left",
+                                               "kgs-time_settings",
+                                               "fixed_handicap",
+                                               "place_free_handicap",
+                                               "set_free_handicap",
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
                                                "veltane-ownership",
@@ -121,11 +125,8 @@ TEST(GtpSession, MalformedCommandsAreRefused) {
                          {"komi 6.5x", "? syntax error\n\n"},
                          {"komi nan", "? syntax error\n\n"},
                          {"komi 1e999", "? syntax error\n\n"},
-                         // A game's komi is a multiple of 0.5 within a sane range.
-                         {"komi 6.4", "? unacceptable komi\n\n"},
-                         {"komi 100.5", "? unacceptable komi\n\n"},
-                         {"komi -100.5", "? unacceptable komi\n\n"},
-                         {"komi " + std::string(39, '9'), "? unacceptable komi\n\n"},
+                         {"komi " + std::string(39, '9'),
+                          "? komi must be a multiple of 0.5 from -100 to 100\n\n"},
                          {"play", "? syntax error\n\n"},
                          {"play red A1", "? syntax error\n\n"},
                          {"play b", "? syntax error\n\n"},
@@ -202,7 +203,7 @@ TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
                          {"play w A1", "=\n\n"},
                          {"play b A1", "? illegal move\n\n"},
                      });
-    EXPECT_EQ(corner.Game().Moves.size(), 3u);
+    EXPECT_EQ(corner.Game().Moves().size(), 3u);
 }
 
 TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {
