@@ -30,7 +30,7 @@ public:
     // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
     // or when the history has no room for it, with nothing changed.
     bool Play(TStone Colour, std::int32_t P);
-    // Whether the history has room for a stone (P a point) or a pass (P is PassMove). Stones
+    // Whether the history has room for a stone (P a point) or a pass (P is NoPoint). Stones
     // stop two steps before its end, so that a pass is always legal until two passes have ended
     // the game.
     bool HasRoom(std::int32_t P) const;
@@ -55,7 +55,7 @@ public:
     double AreaScore(const std::vector<bool>& Dead) const;
 
     // A random legal move for Colour that fills no point whose neighbours are all Colour's
-    // stones, played; a pass when there is none. Requires HasRoom(PassMove).
+    // stones, played; a pass when there is none. Requires HasRoom(NoPoint).
     std::int32_t PlayRandomMove(TStone Colour, std::mt19937_64& Random);
 
 private:

@@ -1,6 +1,7 @@
 #include "player/UPlayer.h"
 
 #include "engine/UBoard.h"
+#include "engine/UFloods.h"
 #include "player/UPatterns.h"
 #include "player/UPlayout.h"
 #include "player/UTree.h"
@@ -135,7 +136,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
              ++k) {
             const std::int32_t m = links[static_cast<std::size_t>(k)];
             const TStone c = Position.Colour(m);
-            if (c == Enemy(mover) && Position.InAtari(m))
+            if (c == Opponent(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
                 escape = true;
@@ -269,7 +270,7 @@ void TWorker::Update(std::int32_t Score) {
     for (TNode* node : Path) {
         if (node != Path.front()) {
             Add(node->Wins, winsOf(toMove)); // the side that played the node's move
-            toMove = Enemy(toMove);
+            toMove = Opponent(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
         TNode* children = Shared.Tree.Children(*node);
@@ -408,13 +409,14 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
 
     const TNode* best = BestChild(shared.Tree);
     if (best == nullptr || best->Move == NoPoint) {
-        result.Move = PassMove;
+        result.Move = NoPoint;
         result.WinRate = best != nullptr ? Mean(best->Wins, best->Visits) : 0.5;
         return result;
     }
     result.Move = best->Move;
     result.WinRate = Mean(best->Wins, best->Visits);
-    if (result.WinRate < ResignWinRate && result.Playouts >= 1000) {
+    int low = 0;
+    if (TResignRule{ResignWinRate}.Resigns(result, low)) {
         result.Move = ResignMove;
         return result;
     }
@@ -422,33 +424,28 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (OpponentPassed) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
-            result.Move = PassMove;
+            result.Move = NoPoint;
     }
     return result;
 }
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
     const std::int32_t n = Points->PointCount;
-    std::vector<std::int32_t> dead, group;
+    const auto colourOf = [&](std::int32_t p) { return Stones[static_cast<std::size_t>(p)]; };
+    TFloodScratch scratch;
+    scratch.Resize(n);
+    std::vector<std::int32_t> dead;
     std::vector<bool> seen(static_cast<std::size_t>(n), false);
     for (std::int32_t start = 0; start < n; ++start) {
         const TStone colour = Stones[static_cast<std::size_t>(start)];
         if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
             continue;
-        group.assign(1, start);
-        seen[static_cast<std::size_t>(start)] = true;
+        const std::span<const std::int32_t> group =
+            GroupOf(scratch, start, Points->Links(), colourOf);
         double sum = 0;
-        for (std::size_t next = 0; next < group.size(); ++next) {
-            const auto p = static_cast<std::size_t>(group[next]);
-            sum += Ownership[p];
-            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
-                const auto m =
-                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
-                if (!seen[m] && Stones[m] == colour) {
-                    seen[m] = true;
-                    group.push_back(static_cast<std::int32_t>(m));
-                }
-            }
+        for (const std::int32_t p : group) {
+            seen[static_cast<std::size_t>(p)] = true;
+            sum += Ownership[static_cast<std::size_t>(p)];
         }
         // Dead: its points end as the opponent's in three playouts of four, on average.
         const double mean = sum / static_cast<double>(group.size());
@@ -460,42 +457,10 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
 }
 
 double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {
-    const std::int32_t n = Points->PointCount;
-    std::vector<TStone> stones = Stones;
+    std::vector<bool> dead(Stones.size(), false);
     for (const std::int32_t p : Dead)
-        stones[static_cast<std::size_t>(p)] = TStone::Empty;
-    std::int32_t score = 0;
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    std::vector<std::int32_t> region;
-    for (std::int32_t start = 0; start < n; ++start) {
-        const TStone c = stones[static_cast<std::size_t>(start)];
-        if (c != TStone::Empty) {
-            score += c == TStone::Black ? 1 : -1;
-            continue;
-        }
-        if (seen[static_cast<std::size_t>(start)])
-            continue;
-        // An empty region counts for the one colour it touches.
-        bool black = false, white = false;
-        region.assign(1, start);
-        seen[static_cast<std::size_t>(start)] = true;
-        for (std::size_t next = 0; next < region.size(); ++next) {
-            const auto p = static_cast<std::size_t>(region[next]);
-            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
-                const auto m =
-                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
-                if (stones[m] == TStone::Black)
-                    black = true;
-                else if (stones[m] == TStone::White)
-                    white = true;
-                else if (!seen[m]) {
-                    seen[m] = true;
-                    region.push_back(static_cast<std::int32_t>(m));
-                }
-            }
-        }
-        const auto size = static_cast<std::int32_t>(region.size());
-        score += black && !white ? size : white && !black ? -size : 0;
-    }
-    return score - Komi;
+        dead[static_cast<std::size_t>(p)] = true;
+    TFloodScratch scratch;
+    scratch.Resize(Points->PointCount);
+    return ::AreaScore(scratch, Stones, Points->Links(), dead, Komi);
 }

@@ -40,7 +40,7 @@ std::string GenMoveRecorded(TGtpEngine& Engine, TStone Colour) {
     if (answer[0] == '=') {
         EXPECT_EQ(Engine.Game().Moves().size(), before + 1) << answer;
         EXPECT_EQ(Engine.Game().Moves().back().Colour, Colour);
-        EXPECT_EQ(Engine.Game().Moves().back().Point == PassMove, answer == "= pass\n\n") << answer;
+        EXPECT_EQ(Engine.Game().Moves().back().Point == NoPoint, answer == "= pass\n\n") << answer;
     } else {
         EXPECT_EQ(Engine.Game().Moves().size(), before) << answer;
     }

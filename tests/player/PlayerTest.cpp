@@ -95,7 +95,7 @@ TEST(PlayerEnd, PassesWhenNothingIsLeftToPlay) {
     std::vector<std::string> rows = SettledGame;
     rows[0][4] = 'X';
     TDiagram d(rows, TStone::Black);
-    EXPECT_EQ(d.Player->Search(Playouts(300)).Move, PassMove);
+    EXPECT_EQ(d.Player->Search(Playouts(300)).Move, NoPoint);
 }
 
 TEST(PlayerEnd, PassesAfterTheOpponentWhenThatWins) {
@@ -103,7 +103,7 @@ TEST(PlayerEnd, PassesAfterTheOpponentWhenThatWins) {
     d.Player->Komi = 0.5;
     d.Player->SetPosition(ColoursOf(*d.Board), {}, TStone::Black, true);
     const TSearchResult r = d.Player->Search(Playouts(1000));
-    EXPECT_EQ(r.Move, PassMove);
+    EXPECT_EQ(r.Move, NoPoint);
     EXPECT_EQ(d.Player->AreaScore(d.Player->DeadStones(r.Ownership)), 0.5);
 }
 
