@@ -127,8 +127,8 @@ TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
     std::thread answering([&] {
         TLine line;
         while (queue.Pop(line, Engine)) {
-            const std::string response =
-                line.TooLong ? RefusalAnswer(line.Text, "line too long") : Engine.Execute(line.Text);
+            const std::string response = line.TooLong ? RefusalAnswer(line.Text, "line too long")
+                                                      : Engine.Execute(line.Text);
             queue.Answered();
             if (!response.empty())
                 Out << response << std::flush;

@@ -35,8 +35,7 @@ void PlaceStones(TGtpEngine& Engine, const std::vector<std::string>& Rows) {
 // genmove's answer, held to the move it recorded.
 std::string GenMoveRecorded(TGtpEngine& Engine, TStone Colour) {
     const std::size_t before = Engine.Game().Moves().size();
-    const std::string answer =
-        Engine.Execute(Colour == TStone::Black ? "genmove b" : "genmove w");
+    const std::string answer = Engine.Execute(Colour == TStone::Black ? "genmove b" : "genmove w");
     if (answer[0] == '=') {
         EXPECT_EQ(Engine.Game().Moves().size(), before + 1) << answer;
         EXPECT_EQ(Engine.Game().Moves().back().Colour, Colour);

@@ -239,8 +239,8 @@ TEST(GtpLoop, LongLinesAreRefusedAndSkipped) {
     TGtpReadLimits limits;
     limits.LineBytes = 16;
     std::istringstream in("1 name\n2 name" + std::string(100, ' ') + "x\n3 name\n# " +
-                          std::string(100, 'c') + "\n4 name\n5 name" + std::string(10, ' ') +
-                          "\n" + std::string(40, 'w') + "\n6 name");
+                          std::string(100, 'c') + "\n4 name\n5 name" + std::string(10, ' ') + "\n" +
+                          std::string(40, 'w') + "\n6 name");
     std::ostringstream out;
     EXPECT_EQ(RunGtp(engine, in, out, limits), TGtpEnd::EndOfInput);
     EXPECT_EQ(out.str(), "=1 Veltane\n\n?2 line too long\n\n=3 Veltane\n\n=4 Veltane\n\n"
