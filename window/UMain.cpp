@@ -905,7 +905,6 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
-<<<<<<< HEAD
     std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
                                      Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
     actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());
@@ -916,13 +915,11 @@ void TMainForm::CreateComforts() {
                               Opponent->MoveNowButton, Opponent->CountButton,
                               Opponent->OpponentChoice},
         std::move(actions));
-=======
     TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
     TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
     // Before the first board is made, so that it is played under them.
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
         Terms = RestoreTerms(*settings);
->>>>>>> main
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
