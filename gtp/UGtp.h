@@ -56,7 +56,7 @@ private:
         std::string Text;
     };
 
-    static const std::array<TCommand, 25> CommandTable;
+    static const std::array<TCommand, 26> CommandTable;
 
     std::string Answer(std::string_view Line);
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
@@ -79,6 +79,7 @@ private:
     TAnswer TimeSettings(const TArguments& Arguments);
     TAnswer TimeLeft(const TArguments& Arguments);
     TAnswer KgsTimeSettings(const TArguments& Arguments);
+    TAnswer Rules(const TArguments& Arguments);
     TAnswer FixedHandicap(const TArguments& Arguments);
     TAnswer PlaceFreeHandicap(const TArguments& Arguments);
     TAnswer SetFreeHandicap(const TArguments& Arguments);

@@ -101,6 +101,7 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
                                                "veltane-ownership",
+                                               "veltane-rules",
                                                "gogui-interrupt"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names)
