@@ -9,6 +9,7 @@
 #include "window/UMenu.h"
 #include "window/UOpponent.h"
 #include "window/USettings.h"
+#include "window/UTermsBar.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -470,10 +471,43 @@ void TMainForm::MakeBoard() {
     bool ok = false;
     setEdits(shown.MainLabel, shown.AuxLabel, row.Width, row.Height, row.Size, row.Cut,
              shown.Horizontal, shown.Vertical, cut, size, width, height, ok);
-    if (!ok || !Session.MakeBoard(kind, {width, height, size, cut}))
+    if (!ok)
         return;
-    startBoard();
+    if (Terms == VeltaneTerms()) {
+        if (!Session.MakeBoard(kind, {width, height, size, cut}))
+            return;
+        startBoard();
+    } else {
+        // A new board under the players' own terms is a new game under them.
+        if (!Session.NewGame(kind, {width, height, size, cut}, Terms)) {
+            Desktop.ShowMessage(this, QStringLiteral("This board has no room for %1 handicap "
+                                                     "stones that do not touch.")
+                                          .arg(Terms.Handicap));
+            return;
+        }
+        Redraw();
+        SelectPlayerOfPosition();
+        writeScores();
+        Opponent->GameChanged(true);
+    }
     setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
+}
+
+void TMainForm::NewGameClick() {
+    MakeBoard();
+}
+
+void TMainForm::TermsClick() {
+    const std::optional<TTermsPreset> chosen = Desktop.AskTerms(this, Terms);
+    if (!chosen)
+        return;
+    Terms = chosen->Terms;
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        StoreTerms(*settings, Terms);
+    if (chosen->SetsBoard && Session.Board)
+        ShowBoardSetup(chosen->Kind, MergeSizes(chosen->Kind, chosen->Size,
+                                                ReadFields(SelectedKind(), FieldValues()).Size));
+    MakeBoard();
 }
 
 void TMainForm::startBoard() {
@@ -600,6 +634,8 @@ void TMainForm::RedoButtonClick() {
 void TMainForm::writeScores() {
     if (!Session.Board)
         return;
+    if (TermsBar)
+        TermsBar->Update();
     // While dead groups are marked, as the count will leave them.
     const TScores scores = Opponent->Game.Scores();
     BlackTerritoryLabel->setText(QString::number(scores.Territory[TStone::Black]));
@@ -833,6 +869,8 @@ void TMainForm::ResizeBoard(std::int32_t left) {
     boardImage->setGeometry(left + 9, top,
                             std::clamp(OuterWidth(*this) - left - 18, 0, MaxImageSide),
                             std::clamp(OuterHeight(*this) - top - 36, 0, MaxImageSide));
+    if (TermsBar)
+        TermsBar->Place(boardImage->geometry());
 }
 
 // Comforts: the menu bar, the marks and the hand on the board image, the settings
@@ -865,6 +903,11 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+    TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
+    TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
+    // Before the first board is made, so that it is played under them.
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        Terms = RestoreTerms(*settings);
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
@@ -889,8 +932,10 @@ void TMainForm::RestoreComforts() {
 void TMainForm::StoreComforts() {
     if (!Menu)
         return;
-    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         StoreSettings(*this, *settings);
+        StoreTerms(*settings, Terms);
+    }
 }
 
 QSize TMainForm::SmallestSize() const {

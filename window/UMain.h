@@ -24,6 +24,7 @@
 
 class TBoardInput;
 class TMainMenu;
+class TTermsBar;
 
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
@@ -103,6 +104,11 @@ public:
     void SizeEditChange();
     void CutEditChange();
 
+    // The terms the next new game is played under; remembered between runs.
+    TGameTerms Terms;
+    void NewGameClick() override;
+    void TermsClick() override;
+
     void boardImageMouseUp(int X, int Y, bool Shift) override;
     void PlayerGroupClick();
     void setPlayer();
@@ -142,6 +148,7 @@ public:
     QWidget* Client = nullptr;
     std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
     std::unique_ptr<TMainMenu> Menu;
+    std::unique_ptr<TTermsBar> TermsBar; // the terms and the clocks under the board
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
     TDesktop& TheDesktop() override { return Desktop; }

@@ -52,6 +52,10 @@ TMainMenu::TMainMenu(TFormLink& Form) : Form(Form) {
 
 void TMainMenu::Build() {
     QMenu* file = Bar->addMenu(QStringLiteral("&File"));
+    NewGameAction = file->addAction(QStringLiteral("&New game"));
+    SetKeys(NewGameAction, QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    TermsAction = file->addAction(QStringLiteral("&Game settings..."));
+    file->addSeparator();
     OpenAction = file->addAction(QStringLiteral("&Open..."));
     SetKeys(OpenAction, QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)});
     SaveAction = file->addAction(QStringLiteral("&Save"));
@@ -110,6 +114,8 @@ void TMainMenu::Build() {
 void TMainMenu::Connect() {
     TFormLink& form = Form;
     const TFormParts parts = form.Parts();
+    QObject::connect(NewGameAction, &QAction::triggered, Bar, [&form] { form.NewGameClick(); });
+    QObject::connect(TermsAction, &QAction::triggered, Bar, [&form] { form.TermsClick(); });
     QObject::connect(OpenAction, &QAction::triggered, Bar, [this] { Open(); });
     QObject::connect(SaveAction, &QAction::triggered, Bar, [this] { Save(); });
     QObject::connect(SaveAsAction, &QAction::triggered, Bar, [this] { SaveAs(); });

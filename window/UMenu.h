@@ -18,6 +18,8 @@ public:
     explicit TMainMenu(TFormLink& Form);
 
     QMenuBar* Bar;
+    QAction* NewGameAction;
+    QAction* TermsAction;
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* SaveAsAction;
