@@ -88,6 +88,7 @@ void TMainMenu::Build() {
     CoordinatesAction = Toggle(view, QStringLiteral("Coor&dinates"), marks.Coordinates);
 
     QMenu* game = Bar->addMenu(QStringLiteral("&Game"));
+    GameMenu = game;
     auto* kinds = new QActionGroup(game);
     for (int k = 0; k < KindCount; ++k) {
         QAction* action = Toggle(game, Form.Parts().KindGroup->Item(k)->text(), false);
@@ -101,6 +102,7 @@ void TMainMenu::Build() {
     MoveNowAction = game->addAction(QStringLiteral("&Move now"));
     MoveNowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     QMenu* computer = game->addMenu(QStringLiteral("&Computer plays"));
+    ComputerMenu = computer;
     auto* players = new QActionGroup(computer);
     const QComboBox& choice = *Form.Parts().Opponent->OpponentChoice;
     for (int k = 0; k < choice.count(); ++k) {

@@ -10,6 +10,7 @@
 
 class TFormLink;
 class QAction;
+class QMenu;
 class QMenuBar;
 
 class TMainMenu {
@@ -38,6 +39,8 @@ public:
     QAction* MoveNowAction;
     std::array<QAction*, 4> ComputerActions{}; // Nobody, Black, White, Both
     QAction* OwnershipAction;
+    QMenu* GameMenu = nullptr;
+    QMenu* ComputerMenu = nullptr;
 
     // Where Export picture looks first.
     QString PictureFolder;
