@@ -165,9 +165,6 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
 }
 
 bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
-    std::uint8_t expected = 0;
-    if (!std::atomic_ref<std::uint8_t>(Node.Expanding).compare_exchange_strong(expected, 1))
-        return false;
     std::vector<std::int32_t> moves;
     const std::int32_t n = Shared.Graph.PointCount;
     for (std::int32_t p = 0; p < n; ++p)
@@ -175,7 +172,7 @@ bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
             moves.push_back(p);
     moves.push_back(NoPoint);
     const auto count = static_cast<std::int32_t>(moves.size());
-    const std::int32_t first = Shared.Tree.Allocate(count);
+    const std::int32_t first = Shared.Tree.Expand(Node, count);
     if (first < 0)
         return false;
     MarkDistances(Position);
@@ -191,19 +188,19 @@ bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
 
 TNode& TWorker::Select(TNode& Node, TNode* Children) {
     const TPlayerOptions& options = Shared.Options;
-    const double logParent = std::log(std::max(1, Load(Node.Visits)));
+    const double logParent = std::log(std::max(1, Relaxed::Load(Node.Visits)));
     TNode* best = Children;
     double bestValue = -1e300;
     for (std::int32_t i = 0; i < Node.ChildCount; ++i) {
         TNode& c = Children[i];
-        const std::int32_t n = Load(c.Visits);
-        double value = Mean(Load(c.Wins), n);
+        const std::int32_t n = Relaxed::Load(c.Visits);
+        double value = Mean(Relaxed::Load(c.Wins), n);
         if (options.Rave && c.Move != NoPoint) {
             // Silver's schedule: AMAF counts most while the real visits are few.
-            const double amaf = Load(c.AmafVisits);
+            const double amaf = Relaxed::Load(c.AmafVisits);
             if (amaf > 0) {
                 const double beta = amaf / (n + amaf + 4.0 * options.RaveBias * n * amaf);
-                value = (1 - beta) * value + beta * (0.5 * Load(c.AmafWins) / amaf);
+                value = (1 - beta) * value + beta * (0.5 * Relaxed::Load(c.AmafWins) / amaf);
             }
         }
         if (options.Exploration > 0)
@@ -236,17 +233,18 @@ bool TWorker::Step() {
     std::fill(FirstPlayer.begin(), FirstPlayer.end(), TStone::Empty);
     TNode* node = &Shared.Tree.Root();
     Path.assign(1, node);
-    Add(node->Visits, 1);
+    Relaxed::Add(node->Visits, 1);
     for (;;) {
         TNode* children = Shared.Tree.Children(*node);
         if (children == nullptr) {
-            if (Load(node->Visits) - node->PriorVisits < Shared.ExpandAt || !Expand(*node, Board))
+            if (Relaxed::Load(node->Visits) - node->PriorVisits < Shared.ExpandAt ||
+                !Expand(*node, Board))
                 break;
             children = Shared.Tree.Children(*node);
         }
         // The visit counts at once, as a loss until the result comes: a virtual loss.
         node = &Select(*node, children);
-        Add(node->Visits, 1);
+        Relaxed::Add(node->Visits, 1);
         Path.push_back(node);
         if (node->Move == NoPoint) {
             Board.Pass();
@@ -269,7 +267,7 @@ void TWorker::Update(std::int32_t Score) {
     TStone toMove = Shared.Root.ToMove();
     for (TNode* node : Path) {
         if (node != Path.front()) {
-            Add(node->Wins, winsOf(toMove)); // the side that played the node's move
+            Relaxed::Add(node->Wins, winsOf(toMove)); // the side that played the node's move
             toMove = Opponent(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
@@ -282,8 +280,8 @@ void TWorker::Update(std::int32_t Score) {
             if (c.Move == NoPoint || FirstPlayer[static_cast<std::size_t>(c.Move)] != toMove)
                 continue;
             // Plain stores: a lost update among threads costs nothing worth a locked add.
-            Store(c.AmafVisits, Load(c.AmafVisits) + 1);
-            Store(c.AmafWins, Load(c.AmafWins) + wins);
+            Relaxed::Store(c.AmafVisits, Relaxed::Load(c.AmafVisits) + 1);
+            Relaxed::Store(c.AmafWins, Relaxed::Load(c.AmafWins) + wins);
         }
     }
     for (std::int32_t p = 0; p < Shared.Graph.PointCount; ++p) {
@@ -313,7 +311,7 @@ const TNode* BestChild(TTree& Tree) {
     std::int32_t most = -1;
     for (std::int32_t i = 0; i < root.ChildCount; ++i) {
         const TNode& c = children[i];
-        const std::int32_t real = Load(c.Visits) - c.PriorVisits;
+        const std::int32_t real = Relaxed::Load(c.Visits) - c.PriorVisits;
         if (real > most) {
             most = real;
             best = &c;
@@ -384,7 +382,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
-            progress.WinRate = Mean(Load(best->Wins), Load(best->Visits));
+            progress.WinRate = Mean(Relaxed::Load(best->Wins), Relaxed::Load(best->Visits));
         }
         Progress(progress);
     };

@@ -32,7 +32,7 @@ struct TSearchProgress {
 
 struct TSearchResult {
     std::int32_t Move = NoPoint; // a point, NoPoint or ResignMove
-    double WinRate = 0.5;         // for the side to move
+    double WinRate = 0.5;        // for the side to move
     std::int64_t Playouts = 0;
     std::int64_t Nodes = 0;
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's

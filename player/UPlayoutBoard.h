@@ -6,8 +6,8 @@
 #include "engine/UBasic.h"
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TBoard;
