@@ -422,8 +422,10 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         result.Move = ResignMove;
         return result;
     }
-    // After the opponent's pass, a pass of ours ends the game: take it when it wins.
-    if (OpponentPassed) {
+    // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
+    // the search, which reads on past the count, agrees that the game is won. Playing on costs
+    // nothing under area scoring.
+    if (OpponentPassed && result.WinRate >= PassWinRate) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = PassMove;
@@ -433,31 +435,68 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
     const std::int32_t n = Points->PointCount;
-    std::vector<std::int32_t> dead, group;
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    for (std::int32_t start = 0; start < n; ++start) {
-        const TStone colour = Stones[static_cast<std::size_t>(start)];
-        if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
-            continue;
-        group.assign(1, start);
-        seen[static_cast<std::size_t>(start)] = true;
-        double sum = 0;
-        for (std::size_t next = 0; next < group.size(); ++next) {
-            const auto p = static_cast<std::size_t>(group[next]);
-            sum += Ownership[p];
-            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
-                const auto m =
-                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
-                if (!seen[m] && Stones[m] == colour) {
-                    seen[m] = true;
-                    group.push_back(static_cast<std::int32_t>(m));
+    struct TGroupOf {
+        std::vector<std::int32_t> Stones;
+        std::int32_t Liberties = 0;
+        double Life = 0; // mean ownership for the group's own colour, -1 .. 1
+    };
+    std::vector<TStone> stones = Stones;
+    std::vector<std::uint32_t> libertySeen(static_cast<std::size_t>(n), 0);
+    std::uint32_t mark = 0;
+    // Every group on Stones with its liberties and how well the playouts thought it lived.
+    const auto groups = [&] {
+        std::vector<TGroupOf> found;
+        std::vector<bool> seen(static_cast<std::size_t>(n), false);
+        for (std::int32_t start = 0; start < n; ++start) {
+            const TStone colour = stones[static_cast<std::size_t>(start)];
+            if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
+                continue;
+            TGroupOf g;
+            g.Stones.assign(1, start);
+            seen[static_cast<std::size_t>(start)] = true;
+            ++mark; // liberties are marked once per group
+            double sum = 0;
+            for (std::size_t next = 0; next < g.Stones.size(); ++next) {
+                const auto p = static_cast<std::size_t>(g.Stones[next]);
+                sum += Ownership[p];
+                for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
+                    const auto m = static_cast<std::size_t>(
+                        Points->Neighbours[p][static_cast<std::size_t>(k)]);
+                    if (stones[m] == TStone::Empty && libertySeen[m] != mark) {
+                        libertySeen[m] = mark;
+                        ++g.Liberties;
+                    } else if (stones[m] == colour && !seen[m]) {
+                        seen[m] = true;
+                        g.Stones.push_back(static_cast<std::int32_t>(m));
+                    }
                 }
             }
+            const double mean = sum / static_cast<double>(g.Stones.size());
+            g.Life = colour == TStone::Black ? mean : -mean;
+            found.push_back(std::move(g));
         }
-        // Dead: its points end as the opponent's in three playouts of four, on average.
-        const double mean = sum / static_cast<double>(group.size());
-        if ((colour == TStone::Black && mean < -0.5) || (colour == TStone::White && mean > 0.5))
-            dead.insert(dead.end(), group.begin(), group.end());
+        return found;
+    };
+    std::vector<std::int32_t> dead;
+    // Read out the captures first: a group in atari is taken, whatever the playouts said. The
+    // one the playouts gave least chance goes first, and the liberties are counted again, so
+    // that of two groups in atari against each other the capturer lives.
+    for (;;) {
+        const std::vector<TGroupOf> found = groups();
+        const TGroupOf* taken = nullptr;
+        for (const TGroupOf& g : found)
+            if (g.Liberties == 1 && (taken == nullptr || g.Life < taken->Life))
+                taken = &g;
+        if (taken == nullptr) {
+            // Then dead: its points end as the opponent's in three playouts of four, on average.
+            for (const TGroupOf& g : found)
+                if (g.Life < -0.5)
+                    dead.insert(dead.end(), g.Stones.begin(), g.Stones.end());
+            break;
+        }
+        for (const std::int32_t s : taken->Stones)
+            stones[static_cast<std::size_t>(s)] = TStone::Empty;
+        dead.insert(dead.end(), taken->Stones.begin(), taken->Stones.end());
     }
     std::sort(dead.begin(), dead.end());
     return dead;

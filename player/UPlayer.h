@@ -67,6 +67,8 @@ public:
 
     double Komi = 6.5;
     double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
+    // After the opponent's pass, passes on a winning count only with a search this sure.
+    double PassWinRate = 0.5;
     TPlayerOptions Options;
 
     // Searches the position set; Stop (read every playout) ends it early; Progress is called
@@ -74,7 +76,9 @@ public:
     TSearchResult Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop = nullptr,
                          std::function<void(const TSearchProgress&)> Progress = {});
 
-    // Points of the groups judged dead: most of their points end as the opponent's.
+    // Points of the groups judged dead: every group in atari (read out one capture at a time,
+    // the least likely to live first), then those whose points end as the opponent's in three
+    // playouts of four on average.
     std::vector<std::int32_t> DeadStones(const std::vector<float>& Ownership) const;
     // Black's area minus White's minus komi on the position set, with Dead taken off; empty
     // regions count for a colour when they touch that colour only (Chinese area scoring).
