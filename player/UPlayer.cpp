@@ -1,6 +1,7 @@
 #include "player/UPlayer.h"
 
 #include "engine/UBoard.h"
+#include "player/ULadder.h"
 #include "player/UPatterns.h"
 #include "player/UPlayout.h"
 #include "player/UTree.h"
@@ -53,8 +54,8 @@ class TWorker {
 public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
-          Policy(Shared.Graph,
-                 {Shared.Options.CaptureEscape, Shared.Options.Patterns, Shared.Options.SelfAtari}),
+          Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
+                                Shared.Options.SelfAtari, Shared.Options.Ladders}),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
@@ -129,7 +130,8 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
         wins = PassWins;
     } else if (Shared.Options.Priors) {
         const TStone mover = Position.ToMove();
-        bool capture = false, escape = false;
+        bool capture = false, atari = false;
+        std::int32_t escape = NoPoint;
         const auto& links = Shared.Graph.Neighbours[static_cast<std::size_t>(p)];
         for (std::int32_t k = 0; k < Shared.Graph.NeighbourCount[static_cast<std::size_t>(p)];
              ++k) {
@@ -138,15 +140,23 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
             if (c == Enemy(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
-                escape = true;
+                escape = m;
+            else if (c == Enemy(mover) && Position.Liberties(m, 3) == 2)
+                atari = true;
         }
         std::int32_t size = 0;
-        const std::int32_t liberties = Position.LibertiesAfter(p, 2, size);
-        if (capture || (escape && liberties >= 2)) {
+        const std::int32_t liberties = Position.LibertiesAfter(p, 3, size);
+        // Running out into a ladder only loses more stones.
+        const bool runs =
+            escape != NoPoint && liberties >= 2 &&
+            (liberties >= 3 || capture || !Shared.Options.Ladders || !Laddered(Position, escape));
+        const bool caught = Shared.Options.Ladders && !capture && atari && liberties >= 2 &&
+                            LadderAtari(Position, p);
+        if (capture || runs || caught) {
             visits += TacticVisits;
             wins += TacticWins;
         }
-        if (liberties < 2 && !capture)
+        if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
         if (DistanceMark[static_cast<std::size_t>(p)] == Mark) {
             const std::int32_t near = NearVisits[Distance[static_cast<std::size_t>(p)]];

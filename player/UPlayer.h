@@ -44,6 +44,7 @@ struct TPlayerOptions {
     bool CaptureEscape = true; // playouts answer ataris near the last move
     bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
     bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
+    bool Ladders = true;       // playouts and priors read ladders before running out of atari
     double Exploration = 0.0;  // UCB term's constant
     double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
 };
