@@ -49,6 +49,13 @@ double Mean(std::int32_t Wins, std::int32_t Visits) {
     return Visits > 0 ? 0.5 * Wins / Visits : 0.5;
 }
 
+// The win rate of a node's real playouts, without its prior; the prior's mean before any.
+double RealMean(const TNode& Node) {
+    const std::int32_t visits = Load(Node.Visits) - Node.PriorVisits;
+    return visits > 0 ? Mean(Load(Node.Wins) - Node.PriorWins, visits)
+                      : Mean(Node.PriorWins, Node.PriorVisits);
+}
+
 // One search thread: its own board, policy, generator and tallies.
 class TWorker {
 public:
@@ -171,6 +178,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
     Child.Visits = visits;
     Child.Wins = wins;
     Child.PriorVisits = static_cast<std::int16_t>(visits);
+    Child.PriorWins = static_cast<std::int16_t>(wins);
 }
 
 bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
@@ -397,7 +405,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
-            progress.WinRate = Mean(Load(best->Wins), Load(best->Visits));
+            progress.WinRate = RealMean(*best);
         }
         Progress(progress);
     };
@@ -423,11 +431,11 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     const TNode* best = BestChild(shared.Tree);
     if (best == nullptr || best->Move == NoPoint) {
         result.Move = PassMove;
-        result.WinRate = best != nullptr ? Mean(best->Wins, best->Visits) : 0.5;
+        result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
         return result;
     }
     result.Move = best->Move;
-    result.WinRate = Mean(best->Wins, best->Visits);
+    result.WinRate = RealMean(*best);
     if (result.WinRate < ResignWinRate && result.Playouts >= 1000) {
         result.Move = ResignMove;
         return result;

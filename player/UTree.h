@@ -17,7 +17,8 @@ struct TNode {
     std::int16_t ChildCount;
     std::int16_t PriorVisits; // the part of Visits that is prior
     std::uint8_t Expanding;   // set by the one thread that expands the node
-    std::uint8_t Padding[3];
+    std::uint8_t Padding;
+    std::int16_t PriorWins; // the part of Wins that is prior
 };
 static_assert(sizeof(TNode) == 32);
 
