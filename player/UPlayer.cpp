@@ -28,7 +28,7 @@ struct TShared {
     const TGraph& Graph;
     const TPlayoutBoard& Root;
     const TPlayerOptions& Options;
-    TTree Tree;
+    TTree& Tree;
     double Komi;
     std::int64_t Budget;
     double Seconds;
@@ -39,8 +39,8 @@ struct TShared {
     std::atomic<bool> Finished{false};
 
     TShared(const TGraph& Graph, const TPlayoutBoard& Root, const TPlayerOptions& Options,
-            std::int64_t Room)
-        : Graph(Graph), Root(Root), Options(Options), Tree(Room) {}
+            TTree& Tree)
+        : Graph(Graph), Root(Root), Options(Options), Tree(Tree) {}
 
     double Elapsed() const { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 };
@@ -338,7 +338,53 @@ const TNode* BestChild(TTree& Tree) {
     }
     return best;
 }
+// Copies Source's subtree into To, a fresh tree, with Source as the root; what does not fit in
+// To's pool stays unexpanded.
+void CopySubtree(TTree& From, const TNode& Source, TTree& To) {
+    const auto copy = [](const TNode& Node, TNode& Into) {
+        Into = Node;
+        Into.FirstChild = -1;
+        Into.ChildCount = 0;
+        Into.Expanding = 0;
+    };
+    copy(Source, To.Root());
+    std::vector<std::pair<const TNode*, std::int32_t>> queue = {{&Source, 0}};
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto [source, into] = queue[next];
+        const TNode* children = From.Children(const_cast<TNode&>(*source));
+        if (children == nullptr)
+            continue;
+        const std::int32_t first = To.Allocate(source->ChildCount);
+        if (first < 0)
+            continue;
+        for (std::int32_t i = 0; i < source->ChildCount; ++i) {
+            copy(children[i], To.At(first + i));
+            queue.emplace_back(&children[i], first + i);
+        }
+        TNode& target = To.At(into);
+        target.ChildCount = source->ChildCount;
+        target.Expanding = 1;
+        To.Publish(target, first);
+    }
+}
+
+// The child of Node that played Move (NoPoint for a pass), or nullptr.
+const TNode* ChildWith(TTree& Tree, const TNode& Node, std::int32_t Move) {
+    const TNode* children = Tree.Children(const_cast<TNode&>(Node));
+    for (std::int32_t i = 0; children != nullptr && i < Node.ChildCount; ++i)
+        if (children[i].Move == Move)
+            return &children[i];
+    return nullptr;
+}
 } // namespace
+
+// The last search's tree and the position it was searched on.
+struct TPlayer::TKeptTree {
+    std::unique_ptr<TTree> Tree;
+    std::vector<TStone> Stones, Previous;
+    TStone Mover = TStone::Black;
+    double Komi = 0;
+};
 
 TPlayer::TPlayer(const TBoard& Board)
     : Points(std::make_unique<TGraph>(Board)),
@@ -367,6 +413,51 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
     OpponentPassed = Passed;
 }
 
+const TNode* TPlayer::ReusableRoot() const {
+    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+        Kept->Stones.size() != Stones.size())
+        return nullptr;
+    // The two moves since: a stone of each colour where the kept position was empty, or a pass.
+    std::int32_t ours = NoPoint, theirs = NoPoint;
+    for (std::size_t p = 0; p < Stones.size(); ++p) {
+        if (Kept->Stones[p] != TStone::Empty || Stones[p] == TStone::Empty)
+            continue;
+        std::int32_t& move = Stones[p] == Mover ? ours : theirs;
+        if (move != NoPoint)
+            return nullptr;
+        move = static_cast<std::int32_t>(p);
+    }
+    if (ours == NoPoint && theirs == NoPoint)
+        return nullptr; // two passes end the game; the same position again is a new search
+    TTree& tree = *Kept->Tree;
+    const TNode* ourNode = ChildWith(tree, tree.Root(), ours);
+    const TNode* theirNode = ourNode ? ChildWith(tree, *ourNode, theirs) : nullptr;
+    if (theirNode == nullptr)
+        return nullptr;
+    // Those moves must make this very position, captures and repetition ban included.
+    TPlayoutBoard board(*Points);
+    board.SetPosition(Kept->Stones, Kept->Previous, Mover);
+    for (const std::int32_t move : {ours, theirs}) {
+        if (move == NoPoint)
+            board.Pass();
+        else if (board.IsLegal(move))
+            board.Play(move);
+        else
+            return nullptr;
+    }
+    for (std::size_t p = 0; p < Stones.size(); ++p)
+        if (board.Colour(static_cast<std::int32_t>(p)) != Stones[p])
+            return nullptr;
+    if (!Previous.empty() && theirs != NoPoint) {
+        TPlayoutBoard now(*Points);
+        now.SetPosition(Stones, Previous, Mover);
+        for (std::int32_t p = 0; p < Points->PointCount; ++p)
+            if (now.IsLegal(p) != board.IsLegal(p))
+                return nullptr;
+    }
+    return theirNode;
+}
+
 TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop,
                               std::function<void(const TSearchProgress&)> Progress) {
     const std::int32_t n = Points->PointCount;
@@ -383,7 +474,19 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (budget > 0)
         room = std::min(room, (budget / expandAt + 2) * (n + 1) + 1);
 
-    TShared shared(*Points, root, Options, room);
+    // The subtree of the moves played since the last search, when there is one, goes on.
+    const TNode* reused = ReusableRoot();
+    if (reused != nullptr)
+        room = std::min<std::int64_t>(room + Kept->Tree->Used(), INT32_MAX);
+    auto tree = std::make_unique<TTree>(room);
+    std::int64_t reusedPlayouts = 0;
+    if (reused != nullptr) {
+        CopySubtree(*Kept->Tree, *reused, *tree);
+        reusedPlayouts = Load(tree->Root().Visits) - tree->Root().PriorVisits;
+    }
+    if (Kept)
+        Kept->Tree.reset();
+    TShared shared(*Points, root, Options, *tree);
     shared.Komi = Komi;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
@@ -418,6 +521,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
 
     TSearchResult result;
     result.Nodes = std::min(shared.Tree.Used(), room);
+    result.Reused = reusedPlayouts;
     result.Ownership.assign(static_cast<std::size_t>(n), 0.0f);
     for (const auto& w : workers) {
         result.Playouts += w->Playouts.load();
@@ -429,25 +533,25 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             o /= static_cast<float>(result.Playouts);
 
     const TNode* best = BestChild(shared.Tree);
-    if (best == nullptr || best->Move == NoPoint) {
-        result.Move = PassMove;
-        result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
-        return result;
-    }
-    result.Move = best->Move;
-    result.WinRate = RealMean(*best);
-    if (result.WinRate < ResignWinRate && result.Playouts >= 1000) {
+    result.Move = best != nullptr && best->Move != NoPoint ? best->Move : PassMove;
+    result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
+    if (result.Move != PassMove && result.WinRate < ResignWinRate && result.Playouts >= 1000)
         result.Move = ResignMove;
-        return result;
-    }
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs
     // nothing under area scoring.
-    if (OpponentPassed && result.WinRate >= PassWinRate) {
+    if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = PassMove;
     }
+    if (!Kept)
+        Kept = std::make_unique<TKeptTree>();
+    Kept->Tree = std::move(tree);
+    Kept->Stones = Stones;
+    Kept->Previous = Previous;
+    Kept->Mover = Mover;
+    Kept->Komi = Komi;
     return result;
 }
 

@@ -34,6 +34,7 @@ struct TSearchResult {
     double WinRate = 0.5;         // for the side to move
     std::int64_t Playouts = 0;
     std::int64_t Nodes = 0;
+    std::int64_t Reused = 0; // playouts of the last search's subtree that this one went on from
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
 };
 
@@ -45,6 +46,7 @@ struct TPlayerOptions {
     bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
     bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
     bool Ladders = true;       // playouts and priors read ladders before running out of atari
+    bool ReuseTree = true;     // the subtree of the two moves since the last search goes on
     double Exploration = 0.0;  // UCB term's constant
     double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
 };
@@ -90,8 +92,14 @@ public:
     TStone ToMove() const { return Mover; }
 
 private:
+    struct TKeptTree;
+    // The kept tree's node for the position set, when it follows from the kept position by one
+    // move of each side; nullptr otherwise.
+    const struct TNode* ReusableRoot() const;
+
     std::unique_ptr<TGraph> Points;
     std::vector<TStone> Stones, Previous;
     TStone Mover = TStone::Black;
     bool OpponentPassed = false;
+    std::unique_ptr<TKeptTree> Kept;
 };

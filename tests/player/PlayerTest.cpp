@@ -300,3 +300,48 @@ TEST(PlayerPosition, KnowsTheKoBanOfTheBoard) {
         EXPECT_NE(player.Search(Playouts(200, 1, seed)).Move, board->At(2, 2));
 }
 } // namespace
+
+namespace {
+// The search goes on from the subtree of the two moves played since the last one, and only
+// from that.
+TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
+    auto board = NewBoardOfKind(KindNormal, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    const TSearchResult first = player.Search(Playouts(4000));
+    EXPECT_EQ(first.Reused, 0);
+    ASSERT_GE(first.Move, 0);
+    ASSERT_TRUE(board->PlayStone(first.Move, true));
+    // A reply next to Black's stone, which the search has surely looked at.
+    std::int32_t reply = -1;
+    for (std::int32_t p = 0; p < board->PointCount && reply < 0; ++p)
+        if (board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty)
+            for (std::int32_t k = 0; k < board->Points[static_cast<std::size_t>(p)].NeighbourCount;
+                 ++k)
+                if (board->Points[static_cast<std::size_t>(p)]
+                        .Neighbours[static_cast<std::size_t>(k)] == first.Move)
+                    reply = p;
+    ASSERT_TRUE(board->PlayStone(reply, true));
+    player.SetPosition(*board);
+    const TSearchResult second = player.Search(Playouts(1000));
+    EXPECT_GT(second.Reused, 0);
+    EXPECT_EQ(second.Playouts, 1000);
+    EXPECT_GE(second.Move, 0);
+    EXPECT_EQ(board->Position().Colours[static_cast<std::size_t>(second.Move)], TStone::Empty);
+
+    // The same position searched again, another position, or reuse switched off: a new tree.
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+    ASSERT_TRUE(board->PlayStone(second.Move, true));
+    player.SetPosition(*board);
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+    player.Options.ReuseTree = false;
+    board->NewGame(TStone::Black);
+    player.SetPosition(*board);
+    player.Search(Playouts(2000));
+    ASSERT_TRUE(board->PlayStone(40, true));
+    ASSERT_TRUE(board->PlayStone(41, true));
+    player.SetPosition(*board);
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+}
+} // namespace
