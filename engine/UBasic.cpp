@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-TStone Opponent(TStone S) {
-    switch (S) {
-    case TStone::Black:
-        return TStone::White;
-    case TStone::White:
-        return TStone::Black;
-    default:
-        return TStone::Empty;
-    }
-}
-
 namespace {
 bool AllEmpty(const std::vector<TStone>& Colours, std::size_t From) {
     return std::all_of(Colours.begin() + static_cast<std::ptrdiff_t>(From), Colours.end(),

@@ -27,6 +27,34 @@ private:
     static std::size_t Slot(TStone Colour) { return Colour == TStone::White ? 1 : 0; }
 };
 
+// The point of no stone: a move's point when it is a pass, or no point at all.
+constexpr std::int32_t NoPoint = -1;
+
+// A stone of a setup step: where, and which colour.
+struct TSetupStone {
+    std::int32_t Point = 0;
+    TStone Colour = TStone::Black;
+};
+
+// What a history step did.
+enum class TAction : std::uint8_t {
+    None,  // nothing known: the first position, or a step opened by hand (PushPosition)
+    Stone, // a stone played
+    Pass,
+    Setup, // setup stones placed together
+    Kill   // a group taken off in kill mode
+};
+
+// What a history step did, kept beside the position it led to, so that nobody has to find a
+// move by comparing positions.
+struct TStep {
+    TAction Action = TAction::None;
+    // The mover (Stone, Pass), the colour taken off (Kill), the first stone's (Setup).
+    TStone Colour = TStone::Empty;
+    std::int32_t Point = NoPoint;    // the stone played, or the point whose group was killed
+    std::vector<TSetupStone> Stones; // Setup: the stones placed, in the order they went down
+};
+
 // One game position. The buffers hold the board's own points only; every point
 // beyond them counts as Empty with move number 0.
 struct TPosition {
@@ -37,6 +65,7 @@ struct TPosition {
     // Move numbers given out up to here: every action takes one, a setup step one per stone,
     // so without setup steps it is the history index.
     std::int32_t MoveCount = 0;
+    TStep Step; // what led here from the position before
 
     explicit TPosition(std::int32_t PointCount = 0)
         : Colours(static_cast<std::size_t>(PointCount), TStone::Empty),
@@ -44,7 +73,9 @@ struct TPosition {
 };
 
 // White for Black, Black for White, Empty for anything else.
-TStone Opponent(TStone S);
+constexpr TStone Opponent(TStone S) {
+    return S == TStone::Black ? TStone::White : S == TStone::White ? TStone::Black : TStone::Empty;
+}
 
 // Same side to move and the same stone on every point; move numbers and captives do not count.
 bool SamePosition(const TPosition& A, const TPosition& B);

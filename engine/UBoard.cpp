@@ -65,6 +65,7 @@ void TBoard::NewGame(TStone Side) {
     start.ToMove = Side;
     start.Captives = TColourCounts{};
     start.MoveCount = 0;
+    start.Step = TStep{};
 }
 
 void TBoard::PushPosition() {
@@ -73,6 +74,10 @@ void TBoard::PushPosition() {
     if (!slot)
         slot = NewPositionBuffer();
     CopyPosition(*History[static_cast<std::size_t>(Current - 1)], *slot);
+    slot->Step.Action = TAction::None;
+    slot->Step.Colour = TStone::Empty;
+    slot->Step.Point = NoPoint;
+    slot->Step.Stones.clear();
 }
 
 void TBoard::PopPosition() {
@@ -104,11 +109,7 @@ void TBoard::FreeHistory() {
 
 bool TBoard::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
     const std::int32_t p = NearestPoint(Image, X, Y);
-    const bool accepted =
-        Position().ToMove == TStone::Empty ? KillGroup(p) : PlayStone(p, Alternate);
-    if (accepted)
-        AcceptStep();
-    return accepted;
+    return Play({Position().ToMove, p, Alternate}) == TRefusal::None;
 }
 
 std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const {
@@ -128,10 +129,17 @@ std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y)
     return result;
 }
 
+TRefusal TBoard::Play(const TMove& Move) {
+    const TRefusal refusal = Move.Point == NoPoint              ? PassStep(Move)
+                             : Move.Colour == TStone::Empty ? KillStep(Move.Point)
+                                                            : PlayStep(Move);
+    if (refusal == TRefusal::None)
+        AcceptStep();
+    return refusal;
+}
+
 bool TBoard::PlayStone(std::int32_t P, bool Alternate) {
-    if (Current >= MaxHistory)
-        return false;
-    return PlayStep(P, Alternate, TwoActionsBackStored());
+    return Play({Position().ToMove, P, Alternate}) == TRefusal::None;
 }
 
 bool TBoard::TwoActionsBackStored() const {
@@ -140,10 +148,22 @@ bool TBoard::TwoActionsBackStored() const {
                                1;
 }
 
-bool TBoard::PlayStep(std::int32_t P, bool Alternate, bool TestRepetition) {
-    if (Current >= MaxHistory || Position().MoveCount >= MaxHistory ||
-        Position().Colours[static_cast<std::size_t>(P)] != TStone::Empty)
-        return false;
+// With the side to move included, this is the same player's previous position.
+const TPosition* TBoard::Forbidden(const TMove& Move) const {
+    if (Current < 1 || !TwoActionsBackStored())
+        return nullptr;
+    const TPosition& before = *History[static_cast<std::size_t>(Current - 1)];
+    const TStone toMove = Move.Alternate ? Opponent(Move.Colour) : Move.Colour;
+    return before.ToMove == toMove ? &before : nullptr;
+}
+
+TRefusal TBoard::PlayStep(const TMove& Move) {
+    const auto p = static_cast<std::size_t>(Move.Point);
+    if (Current >= MaxHistory || Position().MoveCount >= MaxHistory)
+        return TRefusal::HistoryFull;
+    if (Position().Colours[p] != TStone::Empty)
+        return TRefusal::Occupied;
+    const TPosition* forbidden = Forbidden(Move);
 
     // The slot above may hold a redo position; keep a copy so a refusal can put it back.
     TPosition* above = History[static_cast<std::size_t>(Current + 1)].get();
@@ -151,37 +171,74 @@ bool TBoard::PlayStep(std::int32_t P, bool Alternate, bool TestRepetition) {
         if (!Spare)
             Spare = NewPositionBuffer();
         CopyPosition(*above, *Spare);
+        Spare->Step = above->Step;
     }
+    const TStone side = Position().ToMove;
+    const TStone mover = Move.Colour;
+    Position().ToMove = mover;
     PushPosition();
     TPosition& position = Position();
-    const TStone mover = position.ToMove;
-    position.Colours[static_cast<std::size_t>(P)] = mover;
-    position.MoveNumbers[static_cast<std::size_t>(P)] =
-        static_cast<std::int16_t>(++position.MoveCount);
+    position.Colours[p] = mover;
+    position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
 
     // Captures come before the suicide test.
     const TStone enemy = Opponent(mover);
     bool captured = false;
-    const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+    const TBoardPoint& point = Points[p];
     for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
         const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
         if (position.Colours[static_cast<std::size_t>(n)] == enemy && RemoveGroup(n, false) > 0)
             captured = true;
     }
-    bool accepted = captured || RemoveGroup(P, false) == 0;
-    if (Alternate)
-        position.ToMove = enemy;
-    // With the side to move included, this compares with the same player's previous move.
-    if (accepted && TestRepetition && Current >= 2)
-        accepted = !SamePosition(position, *History[static_cast<std::size_t>(Current - 2)]);
+    TRefusal refusal = captured || RemoveGroup(Move.Point, false) == 0 ? TRefusal::None
+                                                                       : TRefusal::Suicide;
+    position.ToMove = Move.Alternate ? enemy : mover;
+    if (refusal == TRefusal::None && forbidden != nullptr && SamePosition(position, *forbidden))
+        refusal = TRefusal::Repetition;
 
-    if (!accepted) {
+    if (refusal != TRefusal::None) {
         PopPosition();
+        Position().ToMove = side;
         // A buffer made for the trial stays above the line for the next move to reuse.
-        if (above != nullptr)
+        if (above != nullptr) {
             CopyPosition(*Spare, *above);
+            above->Step = Spare->Step;
+        }
+        return refusal;
     }
-    return accepted;
+    position.Step.Action = TAction::Stone;
+    position.Step.Colour = mover;
+    position.Step.Point = Move.Point;
+    return TRefusal::None;
+}
+
+TRefusal TBoard::PassStep(const TMove& Move) {
+    if (Current >= MaxHistory)
+        return TRefusal::HistoryFull;
+    Position().ToMove = Move.Colour;
+    PushPosition();
+    TPosition& position = Position();
+    position.ToMove = Move.Alternate ? Opponent(Move.Colour) : Move.Colour;
+    ++position.MoveCount; // a pass is a move, as players count them
+    position.Step.Action = TAction::Pass;
+    position.Step.Colour = Move.Colour;
+    return TRefusal::None;
+}
+
+TRefusal TBoard::KillStep(std::int32_t P) {
+    if (Current >= MaxHistory)
+        return TRefusal::HistoryFull;
+    const TStone colour = Position().Colours[static_cast<std::size_t>(P)];
+    if (colour == TStone::Empty)
+        return TRefusal::NoStone;
+    PushPosition();
+    TPosition& position = Position();
+    ++position.MoveCount;
+    RemoveGroup(P, true);
+    position.Step.Action = TAction::Kill;
+    position.Step.Colour = colour;
+    position.Step.Point = P;
+    return TRefusal::None;
 }
 
 bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
@@ -214,12 +271,24 @@ bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Fille
 // The same decisions as PlayStone, in its order: captures first, then suicide, then the
 // position two actions back, but on floods of the present position alone.
 TRefusal TBoard::Refusal(std::int32_t P, bool Alternate) const {
+    return Refusal({Position().ToMove, P, Alternate});
+}
+
+TRefusal TBoard::Refusal(const TMove& Move) const {
+    const std::int32_t P = Move.Point;
     const TPosition& position = Position();
+    if (P == NoPoint || Move.Colour == TStone::Empty) {
+        if (Current >= MaxHistory)
+            return TRefusal::HistoryFull;
+        return P != NoPoint && position.Colours[static_cast<std::size_t>(P)] == TStone::Empty
+                   ? TRefusal::NoStone
+                   : TRefusal::None;
+    }
     if (Current >= MaxHistory || position.MoveCount >= MaxHistory)
         return TRefusal::HistoryFull;
     if (position.Colours[static_cast<std::size_t>(P)] != TStone::Empty)
         return TRefusal::Occupied;
-    const TStone mover = position.ToMove;
+    const TStone mover = Move.Colour;
     const TStone enemy = Opponent(mover);
     Taken.clear();
     const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
@@ -235,13 +304,10 @@ TRefusal TBoard::Refusal(std::int32_t P, bool Alternate) const {
     std::int32_t size = 0;
     if (Taken.empty() && !GroupBreathes(P, mover, P, mover, size))
         return TRefusal::Suicide;
-    // PlayStone compares from its third position on, with the one before the present, where
-    // that is the position two actions back.
-    if (Current < 1 || !TwoActionsBackStored())
+    const TPosition* forbidden = Forbidden(Move);
+    if (forbidden == nullptr)
         return TRefusal::None;
-    const TPosition& before = *History[static_cast<std::size_t>(Current - 1)];
-    if (before.ToMove != (Alternate ? enemy : mover))
-        return TRefusal::None;
+    const TPosition& before = *forbidden;
     const std::uint32_t changed = NextVisit();
     VisitMarks[static_cast<std::size_t>(P)] = changed;
     for (const std::int32_t t : Taken)
@@ -257,31 +323,16 @@ TRefusal TBoard::Refusal(std::int32_t P, bool Alternate) const {
 }
 
 bool TBoard::KillGroup(std::int32_t P) {
-    if (Current >= MaxHistory || Position().Colours[static_cast<std::size_t>(P)] == TStone::Empty)
-        return false;
-    PushPosition();
-    ++Position().MoveCount;
-    RemoveGroup(P, true);
-    return true;
+    return Play({TStone::Empty, P, false}) == TRefusal::None;
 }
 
 bool TBoard::Pass() {
-    if (Current >= MaxHistory)
-        return false;
-    const TStone mover = Position().ToMove;
-    PushPosition();
-    Position().ToMove = Opponent(mover);
-    ++Position().MoveCount; // a pass is a move, as players count them
-    return true;
+    return Play({Position().ToMove, NoPoint, true}) == TRefusal::None;
 }
 
 bool TBoard::IsPass(std::int32_t Step) const {
-    if (Step < 1 || Step > std::max(Current, RedoLimit))
-        return false;
-    const TPosition& after = *History[static_cast<std::size_t>(Step)];
-    const TPosition& before = *History[static_cast<std::size_t>(Step - 1)];
-    return std::equal(after.Colours.begin(), after.Colours.begin() + PointCount,
-                      before.Colours.begin());
+    return Step >= 1 && Step <= std::max(Current, RedoLimit) &&
+           StepAt(Step).Action == TAction::Pass;
 }
 
 // The stones of one step after its first never capture, so the order among them does not
@@ -301,12 +352,13 @@ std::int32_t TBoard::PlaceStones(std::span<const TSetupStone> Stones) {
             placed += JoinStep(stone) ? 1 : 0;
             continue;
         }
-        // As PlayStone(P, false) with the stone's colour to move; the new position keeps the
-        // side to move, the one before keeps the colour, as when placed one by one.
-        Position().ToMove = stone.Colour;
-        const bool played = PlayStep(stone.Point, false, TwoActionsBackStored());
-        Position().ToMove = side;
-        if (played) {
+        // As a stone of its colour that keeps the turn; the new position keeps the side to
+        // move, the one before keeps the colour, as when placed one by one.
+        if (Play({stone.Colour, stone.Point, false}) == TRefusal::None) {
+            TPosition& position = Position();
+            position.ToMove = side;
+            position.Step.Action = TAction::Setup;
+            position.Step.Stones.assign(1, stone);
             open = true;
             ++placed;
         }
@@ -323,6 +375,7 @@ bool TBoard::JoinStep(const TSetupStone& Stone) {
         return false;
     }
     position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
+    position.Step.Stones.push_back(Stone);
     return true;
 }
 
@@ -460,6 +513,10 @@ void TBoard::Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers) 
 void TBoard::DrawBackground(TImage&) {}
 void TBoard::Project() {}
 void TBoard::DrawLines(TImage&) {}
+bool TBoard::ShapeOf(TKind&, TBoardSize&) const {
+    return false;
+}
+
 void TBoard::Scroll(std::int32_t, std::int32_t) {}
 
 void TBoard::Layout(TImage& Image) {

@@ -21,12 +21,6 @@ constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
 // narrower buffers make that copy and the history's memory much smaller.
 static_assert(MaxHistory <= INT16_MAX);
 
-// A stone of a setup step: where, and which colour.
-struct TSetupStone {
-    std::int32_t Point = 0;
-    TStone Colour = TStone::Black;
-};
-
 struct TBoardPoint {
     TVector3 Location;   // place in space; lattice coordinates with z = 0 on flat boards
     double U = 0, V = 0; // layout position, -1..1 across the visible board, V downwards
@@ -35,8 +29,30 @@ struct TBoardPoint {
     std::int32_t NeighbourCount = 0;
 };
 
-// Why PlayStone would refuse a stone; None when it would play it.
-enum class TRefusal : std::uint8_t { None, Occupied, Suicide, Repetition, HistoryFull };
+// A board's shape, named by the geometries above the engine (shapes/UKinds.h).
+enum TKind : int;
+struct TBoardSize;
+
+// Why the board refuses an action; None when it takes it. NoStone: a kill on an empty point.
+// TimeUp: the game is over, a player's time has run out (the session's refusal).
+enum class TRefusal : std::uint8_t {
+    None,
+    Occupied,
+    Suicide,
+    Repetition,
+    HistoryFull,
+    NoStone,
+    TimeUp
+};
+
+// One action of a player: a stone of Colour on Point, a pass of Colour (Point is NoPoint), or
+// in kill mode (Colour Empty) the removal of the group on Point. Alternate passes the turn to
+// the opponent; without it Colour stays to move.
+struct TMove {
+    TStone Colour = TStone::Black;
+    std::int32_t Point = NoPoint;
+    bool Alternate = true;
+};
 
 class TBoard {
 public:
@@ -72,6 +88,9 @@ public:
     virtual void DrawStones(TImage& Image, bool Mono, bool WithNumbers);
     // Moves or turns the view; shows at the next Draw.
     virtual void Scroll(std::int32_t DX, std::int32_t DY);
+    // The kind this board was built as and the sizes it was built with; false for a board of
+    // none of the kinds. Size's fields the kind does not have are left as they are.
+    virtual bool ShapeOf(TKind& Kind, TBoardSize& Size) const;
 
     // Records the link both ways. Checks nothing: callers link each pair of a geometry once
     // (twice where a narrow board meets itself) and never beyond MaxNeighbours.
@@ -98,26 +117,41 @@ public:
     const TPosition& Position() const { return *History[static_cast<std::size_t>(Current)]; }
 
     // Rules. Every refusal leaves Current, RedoLimit and every stored position as they were.
+    // The one way to play: checks Move and plays it as one history step that remembers it,
+    // ending the redo line there. The position a stone or pass is played from takes Move's
+    // colour as its side to move, as when that colour was to move; a kill keeps the side to
+    // move. Every entry below goes through here.
+    TRefusal Play(const TMove& Move);
+    // The rule against repetition: the earlier position that Move (a stone) may not bring
+    // back, side to move included; nullptr when there is none. It is the position two actions
+    // back, from the third position on; a setup step of several stones has none (see
+    // PlaceStones).
+    const TPosition* Forbidden(const TMove& Move) const;
+    // What history step Step (1 to max(Current, RedoLimit)) did.
+    const TStep& StepAt(std::int32_t Step) const {
+        return History[static_cast<std::size_t>(Step)]->Step;
+    }
     // Plays or, in kill mode, removes at the point nearest to the pixel; an accepted action
     // ends the redo line there. Returns whether it was accepted.
     bool Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate);
     // The point drawn nearest to the pixel; the lowest index among equals; 0 when none is
     // nearer than the image diagonal.
     std::int32_t NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y) const;
-    // Requires ToMove to be a colour. Refuses an occupied point, suicide and repetition of
-    // the position two actions back, and an action when the history or the move numbers
-    // are used up. The stone takes the next move number.
+    // Play of a stone of the side to move, which must be a colour. Refuses an occupied point,
+    // suicide and repetition of the position two actions back, and an action when the history
+    // or the move numbers are used up. The stone takes the next move number.
     bool PlayStone(std::int32_t P, bool Alternate);
     // What PlayStone(P, Alternate) would answer, and why, without changing anything.
     // Requires ToMove to be a colour.
     TRefusal Refusal(std::int32_t P, bool Alternate) const;
+    // What Play(Move) would answer, and why, without changing anything.
+    TRefusal Refusal(const TMove& Move) const;
     // Removes the whole group on P (kill mode). Refuses an empty point or a full history.
     bool KillGroup(std::int32_t P);
     // A pass: one new position with the same stones and the opponent to move. Requires ToMove
     // to be a colour; refuses a full history only.
     bool Pass();
-    // Whether history step Step (1 to RedoLimit) was a pass: it left every stone as it was.
-    // Every other step places or removes a stone.
+    // Whether history step Step (1 to max(Current, RedoLimit)) was a pass.
     bool IsPass(std::int32_t Step) const;
     // Setup: places the stones in order, each exactly as PlayStone(P, false) with its colour
     // to move would (captures, refusals, the next move number), and keeps the side to move;
@@ -148,8 +182,10 @@ private:
                        std::int32_t Radius);
     void DrawMoveNumber(TImage& Image, TStone Colour, std::int32_t MoveNumber, std::int32_t X,
                         std::int32_t Y);
-    // PlayStone, with the repetition test asked for or not.
-    bool PlayStep(std::int32_t P, bool Alternate, bool TestRepetition);
+    // Play's three kinds of step.
+    TRefusal PlayStep(const TMove& Move);
+    TRefusal PassStep(const TMove& Move);
+    TRefusal KillStep(std::int32_t P);
     // Whether the position two actions back is stored: not when the last step was a setup
     // step of several stones. Such a position never repeats (see PlaceStones).
     bool TwoActionsBackStored() const;

@@ -1,5 +1,7 @@
 #include "flat/UCylinder.h"
 
+#include "shapes/UKinds.h"
+
 #include <string>
 
 void TCylinder::Build() {
@@ -58,4 +60,11 @@ void TCylinder::DrawStones(TImage& Image, bool Mono, bool WithNumbers) {
         DrawGhost(Image, Mono, WithNumbers, ViewIndex(Columns, r),
                   PointMix(first, CellScreen(2, r), 2, -1), radius);
     }
+}
+
+bool TCylinder::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindCylinder;
+    Size.Width = Columns;
+    Size.Height = Rows;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 class TCylinder : public TRect {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     using TRect::TRect;
 
     void Build() override;

@@ -1,5 +1,7 @@
 #include "flat/UDiamond.h"
 
+#include "shapes/UKinds.h"
+
 #include <string>
 
 void TDiamond::Build() {
@@ -25,4 +27,11 @@ void TDiamond::BuildPoints() {
 TPoint TDiamond::CornerPoint(std::int32_t P, double DX, double DY) const {
     const double f = Shrink();
     return TOctagon::CornerPoint(P, f * (DX + DY), f * (DX - DY));
+}
+
+bool TDiamond::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindDiamond;
+    Size.Width = Width;
+    Size.Cut = Cut;
+    return true;
 }

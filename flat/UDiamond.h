@@ -6,6 +6,7 @@
 
 class TDiamond : public TOctagon {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     // Requires Size in 2..100.
     explicit TDiamond(std::int32_t Size) : TOctagon(Size, (Size - 1) / 2) {}
 

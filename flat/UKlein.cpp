@@ -1,5 +1,7 @@
 #include "flat/UKlein.h"
 
+#include "shapes/UKinds.h"
+
 #include "flat/UMoebius.h"
 
 #include <string>
@@ -13,4 +15,11 @@ void TKlein::Build() {
 
 std::int32_t TKlein::PointIndex(std::int32_t C, std::int32_t R) const {
     return TRect::PointIndex(C, TwistedRow(C, R, Columns, Rows));
+}
+
+bool TKlein::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindKlein;
+    Size.Width = Columns;
+    Size.Height = Rows;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 class TKlein : public TTorus {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     using TTorus::TTorus;
 
     void Build() override;

@@ -1,5 +1,7 @@
 #include "flat/UMoebius.h"
 
+#include "shapes/UKinds.h"
+
 #include <string>
 
 std::int32_t TwistedRow(std::int32_t C, std::int32_t R, std::int32_t Columns, std::int32_t Rows) {
@@ -21,4 +23,11 @@ void TMoebius::Build() {
 
 std::int32_t TMoebius::PointIndex(std::int32_t C, std::int32_t R) const {
     return TRect::PointIndex(C, TwistedRow(C, R, Columns, Rows));
+}
+
+bool TMoebius::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindMoebius;
+    Size.Width = Columns;
+    Size.Height = Rows;
+    return true;
 }

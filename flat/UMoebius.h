@@ -6,6 +6,7 @@
 
 class TMoebius : public TCylinder {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     using TCylinder::TCylinder;
 
     void Build() override;

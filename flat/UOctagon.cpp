@@ -1,5 +1,7 @@
 #include "flat/UOctagon.h"
 
+#include "shapes/UKinds.h"
+
 #include "flat/URect.h"
 
 #include <cmath>
@@ -105,4 +107,11 @@ void TOctagon::DrawLines(TImage& Image) {
         }
     }
     canvas.Pen.Width = 1;
+}
+
+bool TOctagon::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindOctagon;
+    Size.Width = Width;
+    Size.Cut = Cut;
+    return true;
 }

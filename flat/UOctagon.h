@@ -9,6 +9,7 @@
 
 class TOctagon : public TBoard {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     std::int32_t Width = 0; // side of the square lattice, in points
     std::int32_t Cut = 0;   // points on each leg of a cut-off corner triangle
     // The ends of the outline's straight sides, in outline order from the top of the left side.

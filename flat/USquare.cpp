@@ -1,5 +1,7 @@
 #include "flat/USquare.h"
 
+#include "shapes/UKinds.h"
+
 #include <cmath>
 
 void TSquare::LinkPoints() {
@@ -38,4 +40,11 @@ void TSquare::DrawStarPoints(TImage& Image) {
             canvas.Ellipse(p.ScreenX - radius, p.ScreenY - radius, p.ScreenX + radius + 1,
                            p.ScreenY + radius + 1);
         }
+}
+
+bool TSquare::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindNormal;
+    Size.Width = Columns;
+    Size.Height = Rows;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 class TSquare : public TRect {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     using TRect::TRect;
 
     // Each point to its right and lower lattice neighbour: neighbour lists come out as

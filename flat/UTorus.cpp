@@ -1,5 +1,7 @@
 #include "flat/UTorus.h"
 
+#include "shapes/UKinds.h"
+
 #include <string>
 
 void TTorus::Build() {
@@ -49,4 +51,11 @@ void TTorus::DrawStones(TImage& Image, bool Mono, bool WithNumbers) {
         DrawGhost(Image, Mono, WithNumbers, ViewIndex(c, Rows),
                   PointMix(top, CellScreen(c, 2), 2, -1), radius);
     }
+}
+
+bool TTorus::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindTorus;
+    Size.Width = Columns;
+    Size.Height = Rows;
+    return true;
 }

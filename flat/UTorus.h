@@ -5,6 +5,7 @@
 
 class TTorus : public TCylinder {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     using TCylinder::TCylinder;
 
     void Build() override;

@@ -1,5 +1,7 @@
 #include "game/USession.h"
 
+#include "game/UGameEnd.h"
+#include "game/UHandicap.h"
 #include "records/URecordFile.h"
 #include "records/USGF.h"
 
@@ -37,6 +39,54 @@ void TSession::StartBoard(TStone Side) {
     Board->NewGame(Side);
 }
 
+bool TSession::NewGame(TKind Kind, const TBoardSize& Size, const TGameTerms& Terms) {
+    if (!ValidSize(Kind, Size) || !TermsError(Terms).empty())
+        return false;
+    std::unique_ptr<TBoard> board = NewBoardOfKind(Kind, Size);
+    board->NewGame(TStone::Black);
+    if (Terms.Handicap > 0 && !Terms.FreeHandicap) {
+        const std::vector<std::int32_t> points = HandicapPoints(*board, Terms.Handicap);
+        std::vector<TSetupStone> stones;
+        for (const std::int32_t p : points)
+            stones.push_back({p, TStone::Black});
+        if (points.empty() ||
+            board->PlaceStones(stones) != static_cast<std::int32_t>(stones.size()))
+            return false;
+        board->AcceptStep();
+        board->Position().ToMove = TStone::White;
+    }
+    if (Board)
+        Notes.Clock.Run(TStone::Empty, Now());
+    RetireBoard();
+    Board = std::move(board);
+    Notes.Terms = Terms;
+    Notes.Clock.NewGame(Terms.Clock);
+    if (Board->Current > 0)
+        Notes.Clock.Moved(Board->Current, Now());
+    Notes.Clock.Run(ToMove(), Now());
+    return true;
+}
+
+TStone TSession::TimeLost() const {
+    return Notes.Clock.Expired(Now());
+}
+
+void TSession::ClockAfterAction() {
+    const std::int64_t now = Now();
+    Notes.Clock.Moved(Board->Current, now);
+    Notes.Clock.Run(GameEnded(*Board) ? TStone::Empty : ToMove(), now);
+}
+
+void TSession::ClockAfterStep() {
+    const std::int64_t now = Now();
+    if (PreviousBoard)
+        PreviousNotes.Clock.Run(TStone::Empty, now);
+    if (Notes.Clock.KeptSteps() > Board->Current)
+        Notes.Clock.GoTo(Board->Current, GameEnded(*Board) ? TStone::Empty : ToMove(), now);
+    else
+        Notes.Clock.Run(TStone::Empty, now); // a game from before its clock was kept
+}
+
 TStone TSession::ToMove() const {
     return Board->Position().ToMove;
 }
@@ -45,24 +95,34 @@ void TSession::SetToMove(TStone Side) {
     Board->Position().ToMove = Side;
 }
 
+TRefusal TSession::Play(const TMove& Move) {
+    if (TimeLost() != TStone::Empty)
+        return TRefusal::TimeUp;
+    const TRefusal refusal = Board->Play(Move);
+    if (refusal == TRefusal::None)
+        ClockAfterAction();
+    return refusal;
+}
+
 bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
-    return Board->Click(Image, X, Y, Alternate);
+    const std::int32_t p = Board->NearestPoint(Image, X, Y);
+    return Play({ToMove(), p, Alternate}) == TRefusal::None;
 }
 
 bool TSession::Pass() {
-    if (!Board->Pass())
-        return false;
-    Board->AcceptStep();
-    return true;
+    return Play({ToMove(), NoPoint, true}) == TRefusal::None;
 }
 
 bool TSession::Undo() {
-    if (Board->UndoStep())
+    if (Board->UndoStep()) {
+        ClockAfterStep();
         return true;
+    }
     if (!PreviousBoard)
         return false;
     std::swap(Board, PreviousBoard);
     std::swap(Notes, PreviousNotes);
+    ClockAfterStep();
     return true;
 }
 
@@ -74,13 +134,18 @@ bool TSession::TellFullHistory() {
 }
 
 bool TSession::Redo() {
-    return Board->RedoStep();
+    if (!Board->RedoStep())
+        return false;
+    ClockAfterStep();
+    return true;
 }
 
 bool TSession::First() {
     bool moved = false;
     while (Board->UndoStep())
         moved = true;
+    if (moved)
+        ClockAfterStep();
     return moved;
 }
 
@@ -88,6 +153,8 @@ bool TSession::Last() {
     bool moved = false;
     while (Board->RedoStep())
         moved = true;
+    if (moved)
+        ClockAfterStep();
     return moved;
 }
 
@@ -95,8 +162,16 @@ TScores TSession::Scores() const {
     TScores scores;
     Board->CountTerritory(scores.Territory);
     scores.Captives = Board->Position().Captives;
-    scores.Difference = scores.Territory[TStone::Black] - scores.Territory[TStone::White] +
-                        scores.Captives[TStone::White] - scores.Captives[TStone::Black];
+    for (std::int32_t p = 0; p < Board->PointCount; ++p)
+        if (const TStone stone = Board->Position().Colours[static_cast<std::size_t>(p)];
+            stone != TStone::Empty)
+            ++scores.Stones[stone];
+    const auto points = [&](TStone Colour) {
+        return scores.Territory[Colour] + (Notes.Terms.Count == TCountRule::Area
+                                               ? scores.Stones[Colour]
+                                               : scores.Captives[Opponent(Colour)]);
+    };
+    scores.Difference = points(TStone::Black) - points(TStone::White);
     return scores;
 }
 
@@ -116,8 +191,23 @@ bool TSession::SaveReplacesAnotherFile(const std::filesystem::path& FileName) co
     return ReplacesAnotherFile(FileName, Notes.FileName);
 }
 
+TRecordTerms TSession::RecordTerms() const {
+    TRecordTerms record{Notes.Terms, {}, {}};
+    const TGameClock& clock = Notes.Clock;
+    if (!clock.Timed())
+        return record;
+    const std::int32_t last = std::min(Board->RedoLimit, clock.KeptSteps() - 1);
+    record.TimeLeft.resize(static_cast<std::size_t>(std::max(last, 0)) + 1);
+    for (std::int32_t i = 1; i <= last; ++i) {
+        const TStone mover = Board->History[static_cast<std::size_t>(i - 1)]->ToMove;
+        if (mover != TStone::Empty)
+            record.TimeLeft[static_cast<std::size_t>(i)] = {true, clock.TimeAt(i, mover)};
+    }
+    return record;
+}
+
 void TSession::Save(const std::filesystem::path& FileName, std::string_view Date) {
-    SaveGame(*Board, FileName, Date);
+    WriteRecordFile(FileName, GameText(*Board, Date, RecordTerms()));
     Notes.FileName = FileName;
 }
 
@@ -125,7 +215,7 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
                                  const TBoardSize& Size) {
     const std::string text = ReadRecordFile(FileName);
     const TRecordBoard named = ReadRecordBoard(text);
-    TLoaded loaded{Kind, Size};
+    TLoaded loaded{Kind, Size, {}};
     if (named.NamesKind) {
         // The fields the file's kind does not show keep what they hold.
         loaded.Kind = named.Kind;
@@ -144,16 +234,33 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
                         " points; boards have 2 to 100 points a side.");
     std::unique_ptr<TBoard> board = NewBoardOfKind(loaded.Kind, loaded.Size);
     board->NewGame(TStone::Black);
-    ReadGame(*board, text);
+    TRecordTerms terms;
+    ReadGame(*board, text, terms);
     if (board->RedoLimit == 0)
         throw ESGFError("The game file holds no move and no setup stone; nothing was loaded.");
     // A recovered game stands where it was left.
     if (named.Position >= 0)
         while (board->Current > named.Position && board->UndoStep()) {
         }
+    if (Board)
+        Notes.Clock.Run(TStone::Empty, Now());
     RetireBoard();
     Board = std::move(board);
     Notes.FileName = FileName;
+    Notes.Terms = terms.Terms;
+    // Each step's time: the record's where it gives one, else the step's before it.
+    Notes.Clock.NewGame(terms.Terms.Clock);
+    for (std::int32_t i = 1; i <= Board->RedoLimit; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const TStone mover = Board->History[at - 1]->ToMove;
+        Notes.Clock.SetTimeAt(i, TStone::Black, Notes.Clock.TimeAt(i - 1, TStone::Black));
+        Notes.Clock.SetTimeAt(i, TStone::White, Notes.Clock.TimeAt(i - 1, TStone::White));
+        if (at < terms.TimeLeft.size() && terms.TimeLeft[at].Known && mover != TStone::Empty)
+            Notes.Clock.SetTimeAt(i, mover, terms.TimeLeft[at].Left);
+    }
+    // A loaded game waits with its clocks stopped until the next move.
+    Notes.Clock.GoTo(Board->Current, TStone::Empty, Now());
+    loaded.Ignored = terms.Ignored;
     return loaded;
 }
 
@@ -172,7 +279,7 @@ void TSession::WriteRecovery() {
     }
     std::error_code error;
     std::filesystem::create_directories(RecoveryFolder, error);
-    WriteRecordFile(file, RecoveryText(*Board, ShortDate()));
+    WriteRecordFile(file, RecoveryText(*Board, ShortDate(), RecordTerms()));
 }
 
 bool TSession::RestoreRecovery(const TBoardSize& Size, std::string& Message) {

@@ -5,18 +5,26 @@
 // reads its widgets, calls the session and shows the result.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "engine/UGameTerms.h"
+#include "game/UGameClock.h"
+#include "records/USGF.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What the five score labels show.
 struct TScores {
     TColourCounts Territory;
     TColourCounts Captives; // stones of each colour removed so far
-    // Black's territory and prisoners minus White's, with no compensation for moving second.
+    TColourCounts Stones; // on the board, for the area count
+    // Black's points minus White's under the game's count (territory and prisoners, or stones
+    // and territory), with no compensation for moving second.
     std::int32_t Difference = 0;
 };
 
@@ -29,6 +37,9 @@ struct TGameNotes {
     std::filesystem::path FileName;
     // The player has heard that the history is full.
     bool ToldFull = false;
+    // The terms the game is played under, and its clocks.
+    TGameTerms Terms;
+    TGameClock Clock;
 };
 
 class TSession {
@@ -49,11 +60,26 @@ public:
     bool MakeBoard(TKind Kind, const TBoardSize& Size);
     // Starts a new game on Board with Side to move.
     void StartBoard(TStone Side);
+    // New game: builds the board of Kind with Size as MakeBoard does and starts its game under
+    // Terms: the handicap stones as one setup step and White to move, and the clocks, Black's
+    // or (after a handicap) White's running. False, with nothing changed, when the size is not
+    // valid for the kind, the terms are out of bounds (TermsError) or the board has no room
+    // for the handicap.
+    bool NewGame(TKind Kind, const TBoardSize& Size, const TGameTerms& Terms);
+    // Milliseconds of a monotonic clock; tests put a fake in its place.
+    std::function<std::int64_t()> Now = MonotonicMilliseconds;
+    // The colour whose time has run out, or Empty: then the game is over and the rules refuse
+    // every action until an undo gives the time back.
+    TStone TimeLost() const;
 
     // Play. The side to move of the current position; Empty is kill mode.
     TStone ToMove() const;
     // Changes the current position's side to move; no history step.
     void SetToMove(TStone Side);
+    // The one way the game takes a move, from the window, the computer or the network: the
+    // board's rules decide (see TBoard::Play); after a loss on time it is TimeUp. An accepted
+    // move charges the mover's clock and starts the opponent's.
+    TRefusal Play(const TMove& Move);
     // A release of the mouse at the pixel: plays a stone of the side to move (passing the
     // move to the opponent when Alternate) or, in kill mode, removes a group. Returns whether
     // the rules accepted it.
@@ -93,6 +119,8 @@ public:
     struct TLoaded {
         TKind Kind;
         TBoardSize Size;
+        // What the record gave of its terms that was left out, one sentence each.
+        std::vector<std::string> Ignored;
     };
     TLoaded Load(const std::filesystem::path& FileName, TKind Kind, const TBoardSize& Size);
 
@@ -115,4 +143,12 @@ public:
 
 private:
     void RetireBoard();
+    // After an accepted action: the mover's clock is charged and the opponent's runs; the
+    // clocks stop when the game has ended.
+    void ClockAfterAction();
+    // After a step along the history or a change of boards: the clocks as they were at the
+    // current position.
+    void ClockAfterStep();
+    // The game's terms and time as the record writer takes them.
+    TRecordTerms RecordTerms() const;
 };

@@ -1,6 +1,8 @@
 #include "gtp/UGtp.h"
 
 #include "flat/URect.h"
+#include "shapes/UKinds.h"
+#include "game/UHandicap.h"
 #include "gtp/UVertex.h"
 
 #include <algorithm>
@@ -146,7 +148,7 @@ struct TGtpEngine::TCommand {
     TAnswer (TGtpEngine::*Run)(const TArguments&);
 };
 
-const std::array<TGtpEngine::TCommand, 20> TGtpEngine::CommandTable = {{
+const std::array<TGtpEngine::TCommand, 24> TGtpEngine::CommandTable = {{
     {"protocol_version", false, &TGtpEngine::ProtocolVersion},
     {"name", false, &TGtpEngine::Name},
     {"version", false, &TGtpEngine::Version},
@@ -164,6 +166,10 @@ const std::array<TGtpEngine::TCommand, 20> TGtpEngine::CommandTable = {{
     {"showboard", false, &TGtpEngine::ShowBoard},
     {"time_settings", true, &TGtpEngine::TimeSettings},
     {"time_left", true, &TGtpEngine::TimeLeft},
+    {"kgs-time_settings", true, &TGtpEngine::KgsTimeSettings},
+    {"fixed_handicap", true, &TGtpEngine::FixedHandicap},
+    {"place_free_handicap", true, &TGtpEngine::PlaceFreeHandicap},
+    {"set_free_handicap", true, &TGtpEngine::SetFreeHandicap},
     {"kgs-genmove_cleanup", true, &TGtpEngine::GenMoveCleanup},
     {"veltane-geometry", true, &TGtpEngine::Geometry},
     {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
@@ -309,6 +315,8 @@ TGtpEngine::TAnswer TGtpEngine::SetKomi(const TArguments& Arguments) {
     double komi = 0;
     if (Arguments.size() != 1 || !ParseReal(Arguments[0], komi))
         return {false, "syntax error"};
+    if (!ValidKomi(komi))
+        return {false, "komi must be a multiple of 0.5 from -100 to 100"};
     State.Komi = komi;
     OwnershipStones.clear();
     return {};
@@ -352,12 +360,11 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     const auto count = static_cast<std::ptrdiff_t>(board.PointCount);
     const std::vector<TStone> colours = Stones();
     std::vector<TStone> previous;
-    if (board.Current >= 1) {
-        const TPosition& before = *board.History[static_cast<std::size_t>(board.Current - 1)];
-        previous.assign(before.Colours.begin(), before.Colours.begin() + count);
-    }
-    const bool opponentPassed = !State.Moves.empty() && State.Moves.back().Point == PassMove &&
-                                State.Moves.back().Colour != Colour;
+    if (const TPosition* forbidden = board.Forbidden({Colour, NoPoint, true}))
+        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + count);
+    const std::vector<TMove> moves = State.Moves();
+    const bool opponentPassed =
+        !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     Player->SetPosition(colours, previous, Colour, opponentPassed);
     Player->Komi = State.Komi;
     TSearchLimits limits;
@@ -370,7 +377,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     }
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.
-    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (State.Moves.size() + 1);
+    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
     TSearchResult result = Player->Search(limits, &Stop);
     LastOwnership = result.Ownership;
     // A search stopped before its first playout may have no estimate: count every point open.
@@ -378,7 +385,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     OwnershipStones = colours;
     OwnershipPlayouts = result.Playouts;
     if (Settings.Log)
-        *Settings.Log << "move " << State.Moves.size() + 1 << " " << VertexName(board, result.Move)
+        *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
                       << " nodes " << result.Nodes << std::endl;
     return result;
@@ -433,8 +440,8 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
 
 const std::vector<float>& TGtpEngine::Ownership(std::int64_t AtLeast) {
     if (OwnershipStones.empty() || OwnershipStones != Stones() || OwnershipPlayouts < AtLeast) {
-        const TStone toMove =
-            State.Moves.empty() ? TStone::Black : Opponent(State.Moves.back().Colour);
+        const std::vector<TMove> moves = State.Moves();
+        const TStone toMove = moves.empty() ? TStone::Black : Opponent(moves.back().Colour);
         Think(toMove, AtLeast);
     }
     return LastOwnership;
@@ -478,7 +485,7 @@ TGtpEngine::TAnswer TGtpEngine::ShowBoard(const TArguments&) {
     const TBoard& board = State.Board();
     const TPosition& position = board.Position();
     std::string text;
-    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+    if (const TRect* rect = LatticeOf(board); rect && HasLatticeVertices(board)) {
         std::string letters = "  ";
         for (std::int32_t c = 1; c <= rect->Columns; ++c)
             letters += std::string(" ") + ColumnLetter(c);
@@ -510,6 +517,8 @@ TGtpEngine::TAnswer TGtpEngine::TimeSettings(const TArguments& Arguments) {
     if (Arguments.size() != 3 || !ParseInt(Arguments[0], main) ||
         !ParseInt(Arguments[1], byoYomi) || !ParseInt(Arguments[2], stones))
         return {false, "syntax error"};
+    if (main > MaxMainSeconds || byoYomi > MaxMainSeconds || stones > MaxHistory)
+        return {false, "time settings out of range"};
     Clock = TClock{};
     Clock.MainTime = main;
     Clock.ByoYomiTime = byoYomi;
@@ -526,10 +535,99 @@ TGtpEngine::TAnswer TGtpEngine::TimeLeft(const TArguments& Arguments) {
         return {false, "syntax error"};
     const std::size_t side = Side(colour);
     Clock.Left[side] = seconds;
-    Clock.StonesLeft[side] = stones;
+    // A period of Japanese byo-yomi is all the next move may use, whatever the periods left.
+    Clock.StonesLeft[side] = Clock.Periods && stones > 0 ? 1 : stones;
     // With no time settings, or with byo-yomi but no stones in it, there is no limit.
     Clock.Known[side] = Clock.Set && !(Clock.ByoYomiTime > 0 && Clock.ByoYomiStones == 0);
     return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::KgsTimeSettings(const TArguments& Arguments) {
+    if (Arguments.empty())
+        return {false, "syntax error"};
+    const std::string_view kind = Arguments[0];
+    std::vector<std::int32_t> figures;
+    for (std::size_t k = 1; k < Arguments.size(); ++k) {
+        std::int32_t figure = 0;
+        if (!ParseInt(Arguments[k], figure))
+            return {false, "syntax error"};
+        figures.push_back(figure);
+    }
+    const std::size_t wanted = kind == "none"       ? 0
+                               : kind == "absolute" ? 1
+                               : kind == "byoyomi" || kind == "canadian" ? 3
+                                                                         : 99;
+    if (wanted == 99)
+        return {false, "unknown time system"};
+    if (figures.size() != wanted)
+        return {false, "syntax error"};
+    if (kind == "none") {
+        Clock = TClock{};
+        return {};
+    }
+    if (figures[0] > MaxMainSeconds || (wanted == 3 && (figures[1] > MaxMainSeconds ||
+                                                        figures[2] > MaxHistory)))
+        return {false, "time settings out of range"};
+    Clock = TClock{};
+    Clock.Set = true;
+    Clock.MainTime = figures[0];
+    if (kind == "byoyomi") {
+        // Main time, then figures[2] periods of figures[1] seconds.
+        if (figures[1] == 0 || figures[2] == 0)
+            return {false, "byo-yomi needs periods"};
+        Clock.ByoYomiTime = figures[1];
+        Clock.ByoYomiStones = 1;
+        Clock.Periods = true;
+    } else if (kind == "canadian") {
+        Clock.ByoYomiTime = figures[1];
+        Clock.ByoYomiStones = figures[2];
+    }
+    return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::Handicap(const std::vector<std::int32_t>& Points, bool Named) {
+    if (Points.empty())
+        return {false, "board too small for that many stones"};
+    if (!State.PlaceHandicap(Points))
+        return {false, "bad vertex list"};
+    OwnershipStones.clear();
+    std::string vertices;
+    for (const std::int32_t p : Named ? Points : std::vector<std::int32_t>{})
+        vertices += (vertices.empty() ? "" : " ") + VertexName(State.Board(), p);
+    return {true, vertices};
+}
+
+TGtpEngine::TAnswer TGtpEngine::FixedHandicap(const TArguments& Arguments) {
+    std::int32_t count = 0;
+    if (Arguments.size() != 1 || !ParseInt(Arguments[0], count))
+        return {false, "syntax error"};
+    if (count < MinHandicap || count > MaxHandicap)
+        return {false, "invalid number of stones"};
+    if (!State.Empty())
+        return {false, "board not empty"};
+    return Handicap(HandicapPoints(State.Board(), count), true);
+}
+
+// The engine chooses the points; ours are the fixed ones, spread wherever the board has no
+// star points for them.
+TGtpEngine::TAnswer TGtpEngine::PlaceFreeHandicap(const TArguments& Arguments) {
+    return FixedHandicap(Arguments);
+}
+
+TGtpEngine::TAnswer TGtpEngine::SetFreeHandicap(const TArguments& Arguments) {
+    if (Arguments.size() < static_cast<std::size_t>(MinHandicap) ||
+        Arguments.size() > static_cast<std::size_t>(MaxHandicap))
+        return {false, "bad vertex list"};
+    if (!State.Empty())
+        return {false, "board not empty"};
+    std::vector<std::int32_t> points;
+    for (const std::string_view vertex : Arguments) {
+        std::int32_t point = 0;
+        if (!ParseVertex(State.Board(), vertex, point) || point == PassMove)
+            return {false, "bad vertex list"};
+        points.push_back(point);
+    }
+    return Handicap(points, false);
 }
 
 TGtpEngine::TAnswer TGtpEngine::ShowOwnership(const TArguments&) {
@@ -539,7 +637,7 @@ TGtpEngine::TAnswer TGtpEngine::ShowOwnership(const TArguments&) {
     const TBoard& board = State.Board();
     std::string text;
     const auto value = [&](std::int32_t P) { return Fixed(owned[static_cast<std::size_t>(P)], 2); };
-    if (const auto* rect = dynamic_cast<const TRect*>(&board); rect && HasLatticeVertices(board)) {
+    if (const TRect* rect = LatticeOf(board); rect && HasLatticeVertices(board)) {
         for (std::int32_t n = rect->Rows; n >= 1; --n) {
             text += "\n";
             for (std::int32_t c = 1; c <= rect->Columns; ++c)

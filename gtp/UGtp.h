@@ -52,7 +52,7 @@ private:
         std::string Text;
     };
 
-    static const std::array<TCommand, 20> CommandTable;
+    static const std::array<TCommand, 24> CommandTable;
 
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
     TAnswer ProtocolVersion(const TArguments& Arguments);
@@ -73,6 +73,12 @@ private:
     TAnswer ShowBoard(const TArguments& Arguments);
     TAnswer TimeSettings(const TArguments& Arguments);
     TAnswer TimeLeft(const TArguments& Arguments);
+    TAnswer KgsTimeSettings(const TArguments& Arguments);
+    TAnswer FixedHandicap(const TArguments& Arguments);
+    TAnswer PlaceFreeHandicap(const TArguments& Arguments);
+    TAnswer SetFreeHandicap(const TArguments& Arguments);
+    // Places the stones and, when Named, names them one vertex after another.
+    TAnswer Handicap(const std::vector<std::int32_t>& Points, bool Named);
     TAnswer Geometry(const TArguments& Arguments);
     TAnswer ShowOwnership(const TArguments& Arguments);
     // genmove, or with Cleanup kgs-genmove_cleanup.
@@ -106,6 +112,9 @@ private:
     struct TClock {
         double MainTime = 0, ByoYomiTime = 0;
         std::int32_t ByoYomiStones = 0;
+        // Byo-yomi in periods of ByoYomiTime each (kgs-time_settings byoyomi): time_left then
+        // gives the time of the running period and the periods left.
+        bool Periods = false;
         bool Set = false;
         // By colour, Black first, from time_left.
         std::array<double, 2> Left{};

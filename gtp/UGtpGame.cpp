@@ -20,38 +20,52 @@ void TGtpGame::SetGeometry(TKind NewKind, const TBoardSize& NewSize) {
 
 void TGtpGame::Clear() {
     GameBoard->NewGame(TStone::Black);
-    Moves.clear();
 }
 
-bool TGtpGame::Play(TStone Colour, std::int32_t P) {
-    TBoard& board = *GameBoard;
-    if (board.Current >= MaxHistory)
-        return false;
-    if (P == PassMove) {
-        board.PushPosition();
-        board.Position().ToMove = Opponent(Colour);
-    } else {
-        if (P < 0 || P >= board.PointCount)
-            return false;
-        // GTP names the colour of every move, so either side may play twice in a row.
-        const TStone toMove = board.Position().ToMove;
-        board.Position().ToMove = Colour;
-        if (!board.PlayStone(P, true)) {
-            board.Position().ToMove = toMove;
-            return false;
-        }
+std::vector<TMove> TGtpGame::Moves() const {
+    std::vector<TMove> moves;
+    for (std::int32_t i = 1; i <= GameBoard->Current; ++i) {
+        const TStep& step = GameBoard->StepAt(i);
+        if (step.Action == TAction::Stone || step.Action == TAction::Pass)
+            moves.push_back({step.Colour, step.Point, true});
     }
-    board.RedoLimit = board.Current;
-    Moves.push_back({Colour, P});
+    return moves;
+}
+
+// GTP names the colour of every move, so either side may play twice in a row.
+bool TGtpGame::Play(TStone Colour, std::int32_t P) {
+    if (P != NoPoint && (P < 0 || P >= GameBoard->PointCount))
+        return false;
+    return GameBoard->Play({Colour, P, true}) == TRefusal::None;
+}
+
+bool TGtpGame::PlaceHandicap(const std::vector<std::int32_t>& Points) {
+    TBoard& board = *GameBoard;
+    if (!Empty() || Points.empty())
+        return false;
+    std::vector<bool> used(static_cast<std::size_t>(board.PointCount));
+    std::vector<TSetupStone> stones;
+    for (const std::int32_t p : Points) {
+        if (p < 0 || p >= board.PointCount || used[static_cast<std::size_t>(p)])
+            return false;
+        used[static_cast<std::size_t>(p)] = true;
+        stones.push_back({p, TStone::Black});
+    }
+    // A stone without a liberty (a board too small for them all) refuses the whole set.
+    if (board.PlaceStones(stones) != static_cast<std::int32_t>(stones.size())) {
+        board.NewGame(TStone::Black);
+        return false;
+    }
+    board.AcceptStep();
+    board.Position().ToMove = TStone::White;
     return true;
 }
 
 bool TGtpGame::Undo() {
-    if (Moves.empty())
+    if (GameBoard->Current == 0 || GameBoard->StepAt(GameBoard->Current).Action == TAction::Setup)
         return false;
     GameBoard->PopPosition();
-    GameBoard->RedoLimit = GameBoard->Current;
-    Moves.pop_back();
+    GameBoard->AcceptStep();
     return true;
 }
 
@@ -63,8 +77,7 @@ bool TGtpGame::IsLegal(TStone Colour, std::int32_t P) {
 }
 
 bool TGtpGame::TwoPasses() const {
-    const std::size_t n = Moves.size();
-    return n >= 2 && Moves[n - 1].Point == PassMove && Moves[n - 2].Point == PassMove;
+    return GameBoard->IsPass(GameBoard->Current) && GameBoard->IsPass(GameBoard->Current - 1);
 }
 
 double TGtpGame::AreaScore(const std::vector<bool>& Dead) const {

@@ -1,8 +1,8 @@
 #pragma once
 // TGtpGame: the game a GTP program keeps: the board of the chosen shape, whose history holds
-// every move (a pass is a position of its own), the moves in order and the komi.
+// every move (a pass is a position of its own) beside its position, and the komi.
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
-struct TGtpMove {
-    TStone Colour = TStone::Black;
-    std::int32_t Point = 0; // a point index, or PassMove
-};
-
 class TGtpGame {
 public:
     TKind Kind = KindNormal;
     TBoardSize Size;
     double Komi = 6.5;
-    std::vector<TGtpMove> Moves;
 
     // A 19 x 19 normal board, empty.
     TGtpGame();
@@ -30,11 +24,18 @@ public:
     void SetGeometry(TKind NewKind, const TBoardSize& NewSize);
     // Takes every move back; the board stays.
     void Clear();
+    // The moves and passes played, in order, as the board's history keeps them.
+    std::vector<TMove> Moves() const;
 
     // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
     // or when the history is full, with nothing changed.
     bool Play(TStone Colour, std::int32_t P);
-    // Takes the last move back; false when there is none.
+    // Black's handicap stones on the empty board as one setup step, then White to move; false,
+    // with nothing changed, unless the board is empty and every point is on it, once.
+    bool PlaceHandicap(const std::vector<std::int32_t>& Points);
+    // Whether no stone stands on the board and no move has been made.
+    bool Empty() const { return GameBoard->Current == 0; }
+    // Takes the last move back; false when there is none (handicap stones are no move).
     bool Undo();
     // Whether Colour may play on P now; leaves the game as it was.
     bool IsLegal(TStone Colour, std::int32_t P);

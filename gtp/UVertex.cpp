@@ -1,13 +1,14 @@
 #include "gtp/UVertex.h"
 
 #include "flat/URect.h"
+#include "shapes/UKinds.h"
 
 #include <cctype>
 #include <charconv>
 
 namespace {
-const TRect* LatticeOf(const TBoard& Board) {
-    const auto* rect = dynamic_cast<const TRect*>(&Board);
+const TRect* LetteredLattice(const TBoard& Board) {
+    const TRect* rect = LatticeOf(Board);
     if (rect && rect->Columns <= MaxLetterSide && rect->Rows <= MaxLetterSide)
         return rect;
     return nullptr;
@@ -42,7 +43,7 @@ std::int32_t LetterColumn(char Letter) {
 } // namespace
 
 bool HasLatticeVertices(const TBoard& Board) {
-    return LatticeOf(Board) != nullptr;
+    return LetteredLattice(Board) != nullptr;
 }
 
 char ColumnLetter(std::int32_t C) {
@@ -54,7 +55,7 @@ std::string VertexName(const TBoard& Board, std::int32_t P) {
         return "pass";
     if (P == ResignMove)
         return "resign";
-    if (const TRect* rect = LatticeOf(Board)) {
+    if (const TRect* rect = LetteredLattice(Board)) {
         // Points are numbered column by column from the top.
         const std::int32_t column = P / rect->Rows + 1;
         const std::int32_t row = P % rect->Rows + 1;
@@ -75,7 +76,7 @@ bool ParseVertex(const TBoard& Board, std::string_view Text, std::int32_t& P) {
         P = number;
         return true;
     }
-    const TRect* rect = LatticeOf(Board);
+    const TRect* rect = LetteredLattice(Board);
     if (!rect || Text.size() < 2)
         return false;
     const std::int32_t column = LetterColumn(Text[0]);

@@ -32,6 +32,8 @@ public:
     virtual ~TBitmap() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Whether this is the window toolkit's own picture, which its canvas paints directly.
+    virtual bool Native() const { return false; }
 };
 
 struct TPen {

@@ -396,12 +396,8 @@ void TPlayer::SetPosition(const TBoard& Board) {
     const TPosition& now = Board.Position();
     const auto n = static_cast<std::ptrdiff_t>(Board.PointCount);
     std::vector<TStone> colours(now.Colours.begin(), now.Colours.begin() + n), previous;
-    // PlayStone compares with the position two actions back, side to move included.
-    if (Board.Current >= 1) {
-        const TPosition& before = *Board.History[static_cast<std::size_t>(Board.Current - 1)];
-        if (now.ToMove != TStone::Empty && before.ToMove == Enemy(now.ToMove))
-            previous.assign(before.Colours.begin(), before.Colours.begin() + n);
-    }
+    if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
+        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
     SetPosition(colours, previous, now.ToMove, false);
 }
 

@@ -11,8 +11,6 @@
 
 class TBoard;
 
-constexpr std::int32_t NoPoint = -1;
-
 // The other colour; requires a colour.
 constexpr TStone Enemy(TStone Colour) {
     return static_cast<TStone>(3 - static_cast<int>(Colour));

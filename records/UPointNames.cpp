@@ -62,7 +62,7 @@ void TPointNames::Enter(const TPointName& Name, std::int32_t P) {
 }
 
 void TPointNames::NameRectangle(const TBoard& Board) {
-    const auto& rect = dynamic_cast<const TRect&>(Board);
+    const TRect& rect = *LatticeOf(Board);
     Largest = std::max(rect.Columns, rect.Rows);
     Points.assign(Slot({Largest, Largest, 0}) + 1, -1);
     for (std::int32_t c = 1; c <= rect.Columns; ++c)
@@ -76,7 +76,8 @@ void TPointNames::NameRectangle(const TBoard& Board) {
 // The octagon's lattice positions are evenly spaced in x and y; the diamond turns them, so
 // x + y and x - y are.
 void TPointNames::NameCutSquare(const TBoard& Board, bool Turned) {
-    const auto& octagon = dynamic_cast<const TOctagon&>(Board);
+    // Only the octagon and the diamond, built on TOctagon, are named this way.
+    const auto& octagon = static_cast<const TOctagon&>(Board);
     Largest = octagon.Width;
     Points.assign(Slot({Largest, Largest, 0}) + 1, -1);
     std::vector<std::array<double, 2>> place(Names.size());
@@ -102,7 +103,8 @@ void TPointNames::NameCutSquare(const TBoard& Board, bool Turned) {
 // and unwarped, it gives the grid column and row it was laid at. Points on an edge lie on
 // two or three faces: the lowest-numbered names them, and each face's name finds them.
 void TPointNames::NameCube(const TBoard& Board) {
-    const auto& cube = dynamic_cast<const TCube&>(Board);
+    // Only the two cubes are named this way.
+    const auto& cube = static_cast<const TCube&>(Board);
     const std::int32_t n = cube.FaceSize;
     const double middle = (n + 1) / 2.0;
     Count = 3;

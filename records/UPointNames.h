@@ -7,7 +7,7 @@
 //   Sphere           ring from the top, place in the ring anticlockwise from the x axis
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <array>
 #include <cstdint>

@@ -82,44 +82,6 @@ std::string ShapeForm(TKind Kind) {
     return form;
 }
 
-struct TPlacedStone {
-    std::int32_t Point = -1; // -1: the move number went to no stone (a removal in kill mode)
-    TStone Colour = TStone::Empty;
-};
-
-// Records every stone of Position under its move number, which travels with the stone until
-// it is removed.
-void NoteStones(const TPosition& Position, std::int32_t PointCount,
-                std::vector<TPlacedStone>& Placed) {
-    for (std::int32_t k = 0; k < PointCount; ++k) {
-        const std::int32_t move = Position.MoveNumbers[static_cast<std::size_t>(k)];
-        if (move <= 0 || move >= static_cast<std::int32_t>(Placed.size()))
-            continue;
-        TPlacedStone& stone = Placed[static_cast<std::size_t>(move)];
-        if (stone.Point < 0)
-            stone = {k, Position.Colours[static_cast<std::size_t>(k)]};
-    }
-}
-
-// The stone of each move number up to that of position RedoLimit. Rather than searching every
-// position, it reads the last one and the one before each removal: a stone either survives to
-// the end or stands, with its move number, just before the step that took it off (a step only
-// takes off stones of earlier steps).
-std::vector<TPlacedStone> PlacedStones(const TBoard& Board) {
-    const std::int32_t last = Board.RedoLimit;
-    if (last <= 0)
-        return {};
-    const auto at = [&](std::int32_t i) -> const TPosition& {
-        return *Board.History[static_cast<std::size_t>(i)];
-    };
-    std::vector<TPlacedStone> placed(static_cast<std::size_t>(at(last).MoveCount + 1));
-    NoteStones(at(last), Board.PointCount, placed);
-    for (std::int32_t i = 1; i <= last; ++i)
-        if (!(at(i).Captives == at(i - 1).Captives))
-            NoteStones(at(i - 1), Board.PointCount, placed);
-    return placed;
-}
-
 void WriteName(std::string& Text, const TPointNames& Names, std::int32_t Point) {
     const TPointName& name = Names.Of(Point);
     for (std::int32_t k = 0; k < Names.Coordinates(); ++k)
@@ -134,7 +96,7 @@ void WritePass(std::string& Text, TStone Colour) {
 }
 
 // ";", a line end and the move; the next ";" or the closing ")" ends its line.
-void WriteMove(std::string& Text, const TPointNames& Names, const TPlacedStone& Stone) {
+void WriteMove(std::string& Text, const TPointNames& Names, const TSetupStone& Stone) {
     Text += ';';
     Text += LineEnd;
     Text += Stone.Colour == TStone::Black ? "Black[" : "White[";
@@ -144,17 +106,14 @@ void WriteMove(std::string& Text, const TPointNames& Names, const TPlacedStone& 
 
 // A setup step as one node: the colour of its first stone first, that stone first. Only the
 // first stone of a step can capture; the others go down in any order with the same result.
-void WriteSetup(std::string& Text, const TPointNames& Names, std::span<const TPlacedStone> Stones) {
-    const auto first = std::find_if(Stones.begin(), Stones.end(),
-                                    [](const TPlacedStone& S) { return S.Point >= 0; });
-    if (first == Stones.end())
-        return;
+void WriteSetup(std::string& Text, const TPointNames& Names, std::span<const TSetupStone> Stones) {
+    const auto first = Stones.begin();
     Text += ';';
     Text += LineEnd;
     for (const TStone colour : {first->Colour, Opponent(first->Colour)}) {
         bool named = false;
-        for (const TPlacedStone& stone : Stones) {
-            if (stone.Point < 0 || stone.Colour != colour)
+        for (const TSetupStone& stone : Stones) {
+            if (stone.Colour != colour)
                 continue;
             if (!named)
                 Text += colour == TStone::Black ? "AddBlack" : "AddWhite";
@@ -163,6 +122,50 @@ void WriteSetup(std::string& Text, const TPointNames& Names, std::span<const TPl
             WriteName(Text, Names, stone.Point);
             Text += ']';
         }
+    }
+}
+
+// The RUles value: the count, and "superko" where no earlier position may return.
+std::string RulesValue(const TGameTerms& Terms) {
+    std::string value = Terms.Count == TCountRule::Area ? "area" : "territory";
+    if (Terms.Repetition == TRepetitionRule::Superko)
+        value += " superko";
+    return value;
+}
+
+// The OverTime value as other programs write it: "5x30 byo-yomi", "10 fischer".
+std::string OverTimeValue(const TClockTerms& Clock) {
+    if (Clock.Kind == TClockKind::ByoYomi)
+        return std::to_string(Clock.Periods) + "x" + std::to_string(Clock.PeriodSeconds) +
+               " byo-yomi";
+    if (Clock.Kind == TClockKind::Fischer)
+        return std::to_string(Clock.IncrementSeconds) + " fischer";
+    return {};
+}
+
+// Milliseconds as seconds with tenths, rounded down: "287.3", "30".
+std::string SecondsValue(std::int64_t Milliseconds) {
+    const std::int64_t tenths = std::max<std::int64_t>(Milliseconds, 0) / 100;
+    std::string value = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        value += "." + std::to_string(tenths % 10);
+    return value;
+}
+
+// The mover's time left after its move, on the move's line: in byo-yomi the time of a period
+// and the periods left, otherwise the main time.
+void WriteTimeLeft(std::string& Text, TStone Colour, const TStepTime& Time,
+                   const TClockTerms& Clock) {
+    if (!Time.Known || Clock.Kind == TClockKind::None)
+        return;
+    const bool black = Colour == TStone::Black;
+    const bool inPeriods = Clock.Kind == TClockKind::ByoYomi && Time.Left.Main == 0;
+    Text += black ? "BlackLeft[" : "WhiteLeft[";
+    Text += inPeriods ? std::to_string(Clock.PeriodSeconds) : SecondsValue(Time.Left.Main);
+    Text += ']';
+    if (inPeriods) {
+        Text += black ? "OvertimeBlack[" : "OvertimeWhite[";
+        Text += std::to_string(Time.Left.Periods) + "]";
     }
 }
 
@@ -373,16 +376,41 @@ public:
     // Names is null where coordinates wrap, as on a rectangle whose file does not name it.
     TGameReader(TBoard& Board, const TPointNames* Names, std::string_view Text, bool Play)
         : TPropertyWalker(Text), Board(Board), Names(Names),
-          Rect(dynamic_cast<const TRect*>(&Board)), Play(Play) {}
+          Rect(LatticeOf(Board)), Play(Play) {}
 
     void Read() {
         Run();
         EndSetup();
     }
 
+    // The time left each move's node gives, by the step the move reached; the periods -1
+    // where the node gives none.
+    struct TNodeTime {
+        TStone Colour = TStone::Empty;
+        std::string Seconds;
+        std::string Periods;
+    };
+    std::vector<TNodeTime> Times;
+    // Black stones placed by setup before the first move: the handicap stones.
+    std::int32_t HandicapStones = 0;
+
 private:
+    void NoteTime(TStone Colour, bool Periods, const std::string& Value) {
+        if (!Play || NodeStep < 0 || NodeColour != Colour)
+            return;
+        if (Times.size() <= static_cast<std::size_t>(NodeStep))
+            Times.resize(static_cast<std::size_t>(NodeStep) + 1);
+        TNodeTime& time = Times[static_cast<std::size_t>(NodeStep)];
+        time.Colour = Colour;
+        (Periods ? time.Periods : time.Seconds) = Value;
+    }
+
     void Apply(const std::string& Name, const std::string& Value) override {
-        if (Name == "B")
+        if (Name == "BL" || Name == "OB")
+            NoteTime(TStone::Black, Name == "OB", Value);
+        else if (Name == "WL" || Name == "OW")
+            NoteTime(TStone::White, Name == "OW", Value);
+        else if (Name == "B")
             Move(TStone::Black, Name, Value);
         else if (Name == "W")
             Move(TStone::White, Name, Value);
@@ -392,30 +420,28 @@ private:
             Setup(TStone::White, Name, Value);
     }
 
-    void NodeStart() override { EndSetup(); }
+    void NodeStart() override {
+        EndSetup();
+        NodeStep = -1;
+    }
 
     // A node's setup stones are placed together when the node ends or a move follows them.
     void EndSetup() {
-        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0)
-            Board.AcceptStep();
+        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0 && !Moved)
+            HandicapStones += static_cast<std::int32_t>(
+                std::count_if(SetupStones.begin(), SetupStones.end(),
+                              [](const TSetupStone& S) { return S.Colour == TStone::Black; }));
         SetupStones.clear();
     }
 
+    // A pass (NoPoint) is a step of the game, as when it was played; a refused move is
+    // passed over.
     void PlayMove(TStone Colour, std::int32_t Point) {
-        if (!Play)
+        if (!Play || Board.Play({Colour, Point, true}) != TRefusal::None)
             return;
-        Board.Position().ToMove = Colour;
-        if (Board.PlayStone(Point, true))
-            Board.AcceptStep();
-    }
-
-    // A pass is a step of the game, as when it was played.
-    void PlayPass(TStone Colour) {
-        if (!Play)
-            return;
-        Board.Position().ToMove = Colour;
-        if (Board.Pass())
-            Board.AcceptStep();
+        Moved = true;
+        NodeStep = Board.Current;
+        NodeColour = Colour;
     }
 
     [[noreturn]] static void OffTheBoard(const std::string& Name, const std::string& Value) {
@@ -454,7 +480,7 @@ private:
     void Move(TStone Colour, const std::string& Name, const std::string& Value) {
         if (IsPass(Value)) {
             EndSetup();
-            PlayPass(Colour);
+            PlayMove(Colour, NoPoint);
             return;
         }
         std::int32_t point = -1;
@@ -524,7 +550,212 @@ private:
     const TRect* Rect;
     bool Play;
     std::vector<TSetupStone> SetupStones; // of the node being read
+    bool Moved = false;                   // a move or pass has been played
+    std::int32_t NodeStep = -1;           // the step this node's move reached; -1 for none
+    TStone NodeColour = TStone::Empty;
 };
+
+// A number of at most nine digits before the point (and a sign where Signed); false for
+// anything else, so that a long row of digits is never read as a number it is not.
+bool ReadNumber(std::string_view Text, bool Signed, double& Number) {
+    std::size_t at = 0;
+    while (at < Text.size() && Text[at] == ' ')
+        ++at;
+    const bool negative = Signed && at < Text.size() && Text[at] == '-';
+    if (negative || (Signed && at < Text.size() && Text[at] == '+'))
+        ++at;
+    double whole = 0, fraction = 0, scale = 1;
+    std::size_t digits = 0, decimals = 0;
+    for (; at < Text.size() && Text[at] >= '0' && Text[at] <= '9'; ++at, ++digits)
+        whole = whole * 10 + (Text[at] - '0');
+    if (at < Text.size() && Text[at] == '.')
+        for (++at; at < Text.size() && Text[at] >= '0' && Text[at] <= '9'; ++at, ++decimals)
+            if (decimals < 6)
+                fraction += (Text[at] - '0') * (scale /= 10);
+    while (at < Text.size() && Text[at] == ' ')
+        ++at;
+    if (at != Text.size() || digits + decimals == 0 || digits > 9)
+        return false;
+    Number = (negative ? -1 : 1) * (whole + fraction);
+    return true;
+}
+
+std::string LowerCase(std::string_view Text) {
+    std::string lower(Text);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return lower;
+}
+
+// The root's terms: the first value of each property counts.
+class TTermsReader : public TPropertyWalker {
+public:
+    using TPropertyWalker::TPropertyWalker;
+
+    std::array<std::optional<std::string>, 5> Values; // KM, HA, RU, TM, OT
+    static constexpr std::array<std::string_view, 5> Names{"KM", "HA", "RU", "TM", "OT"};
+
+private:
+    void Apply(const std::string& Name, const std::string& Value) override {
+        for (std::size_t k = 0; k < Names.size(); ++k)
+            if (Name == Names[k] && !Values[k])
+                Values[k] = Value;
+    }
+};
+
+// The count and repetition rule of a RUles value: ours ("area superko", "territory") or
+// another program's rule set by name.
+bool ReadRules(std::string_view Value, TGameTerms& Terms) {
+    std::vector<std::string> words(1);
+    for (const char ch : LowerCase(Value))
+        if ((ch >= 'a' && ch <= 'z') || ch == '-')
+            words.back() += ch;
+        else if (!words.back().empty())
+            words.emplace_back();
+    const auto has = [&](std::initializer_list<std::string_view> Names) {
+        return std::any_of(words.begin(), words.end(), [&](const std::string& W) {
+            return std::find(Names.begin(), Names.end(), W) != Names.end();
+        });
+    };
+    const bool territory = has({"territory", "japanese", "korean"});
+    const bool foreignArea = has({"chinese", "aga", "goe", "ing", "nz", "tromp-taylor"});
+    const bool area = has({"area"}) || foreignArea;
+    if (territory == area)
+        return false;
+    Terms.Count = area ? TCountRule::Area : TCountRule::Territory;
+    // The area rule sets of other programs forbid every earlier position, in one form or another.
+    Terms.Repetition = has({"superko"}) || (foreignArea && !has({"area"}))
+                           ? TRepetitionRule::Superko
+                           : TRepetitionRule::Basic;
+    return true;
+}
+
+// The clock of a TiMe and an OverTime value; false for a form Veltane has no clock for.
+bool ReadClock(const std::optional<std::string>& Main, const std::optional<std::string>& Over,
+               TClockTerms& Clock) {
+    double main = 0;
+    if (Main && (!ReadNumber(*Main, false, main) || main > MaxMainSeconds))
+        return false;
+    Clock = {};
+    Clock.MainSeconds = static_cast<std::int32_t>(main);
+    if (!Over || Over->empty()) {
+        Clock.Kind = main > 0 ? TClockKind::Absolute : TClockKind::None;
+        return true;
+    }
+    const std::string over = LowerCase(*Over);
+    const std::size_t space = over.find(' ');
+    const std::string_view figures = std::string_view(over).substr(0, space);
+    const std::string_view kind =
+        space == std::string::npos ? std::string_view() : std::string_view(over).substr(space + 1);
+    double first = 0, second = 0;
+    const std::size_t x = figures.find('x');
+    if (x != std::string_view::npos && (kind.empty() || kind == "byo-yomi" || kind == "byoyomi") &&
+        ReadNumber(figures.substr(0, x), false, first) &&
+        ReadNumber(figures.substr(x + 1), false, second) && first <= MaxPeriods &&
+        second <= MaxPeriodSeconds) {
+        Clock.Kind = TClockKind::ByoYomi;
+        Clock.Periods = static_cast<std::int32_t>(first);
+        Clock.PeriodSeconds = static_cast<std::int32_t>(second);
+        return true;
+    }
+    if (kind == "fischer" && ReadNumber(figures, false, first) && first <= MaxIncrementSeconds) {
+        Clock.Kind = TClockKind::Fischer;
+        Clock.IncrementSeconds = static_cast<std::int32_t>(first);
+        return true;
+    }
+    return false;
+}
+
+// The terms of the record's root; what cannot be used is named in Ignored.
+void ReadTerms(std::string_view Text, TRecordTerms& Record, std::int32_t HandicapStones) {
+    TTermsReader reader(Text);
+    reader.Run();
+    const auto& [komi, handicap, rules, time, overTime] = reader.Values;
+    TGameTerms& terms = Record.Terms;
+    terms = VeltaneTerms();
+    const auto ignore = [&](std::string_view Name, const std::string& Value, std::string Why) {
+        Record.Ignored.push_back("The record's " + std::string(Name) + " " + Quoted(Value) +
+                                 " was ignored: " + Why);
+    };
+    double number = 0;
+    if (komi) {
+        if (ReadNumber(*komi, true, number) && ValidKomi(number))
+            terms.Komi = number;
+        else
+            ignore("KM", *komi, "komi is a multiple of 0.5 from -100 to 100.");
+    }
+    if (handicap && *handicap != "0") {
+        if (!ReadNumber(*handicap, false, number) || number < MinHandicap || number > MaxHandicap ||
+            number != static_cast<std::int32_t>(number))
+            ignore("HA", *handicap, "a handicap is from 2 to 9 stones.");
+        else if (HandicapStones < static_cast<std::int32_t>(number))
+            ignore("HA", *handicap, "the record does not place that many handicap stones.");
+        else
+            terms.Handicap = static_cast<std::int32_t>(number);
+    }
+    if (rules && !ReadRules(*rules, terms))
+        ignore("RU", *rules, "Veltane does not know these rules.");
+    if (time || overTime) {
+        TClockTerms clock;
+        const std::string both = (time ? "TM[" + *time + "]" : "") +
+                                 (overTime ? "OT[" + *overTime + "]" : "");
+        if (!ReadClock(time, overTime, clock))
+            Record.Ignored.push_back("The record's clock " + Quoted(both) +
+                                     " was ignored: Veltane has no clock of that form.");
+        else if (const std::string error = ClockError(clock); !error.empty())
+            Record.Ignored.push_back("The record's clock " + Quoted(both) + " was ignored: " +
+                                     error);
+        else
+            terms.Clock = clock;
+    }
+}
+
+// The moves' time left, read against the record's clock.
+template <class TNodeTimes> void ReadTimes(const TNodeTimes& Times, TRecordTerms& Record) {
+    const TClockTerms& clock = Record.Terms.Clock;
+    bool badTime = false, badPeriods = false, noClock = false;
+    for (std::size_t step = 0; step < Times.size(); ++step) {
+        const auto& node = Times[step];
+        if (node.Colour == TStone::Empty)
+            continue;
+        if (clock.Kind == TClockKind::None) {
+            noClock = true;
+            continue;
+        }
+        double seconds = 0, periods = 0;
+        if (!node.Seconds.empty() && (!ReadNumber(node.Seconds, false, seconds) ||
+                                      seconds > 2.0 * MaxMainSeconds)) {
+            badTime = true;
+            continue;
+        }
+        TStepTime time{true, {static_cast<std::int64_t>(seconds * 1000 + 0.5),
+                              clock.Kind == TClockKind::ByoYomi ? clock.Periods : 0}};
+        if (!node.Periods.empty() && clock.Kind == TClockKind::ByoYomi) {
+            if (!ReadNumber(node.Periods, false, periods) || periods > clock.Periods ||
+                periods != static_cast<std::int32_t>(periods)) {
+                badPeriods = true;
+                continue;
+            }
+            // In byo-yomi the time left is that of a period, and a move keeps its period whole.
+            time.Left = {0, static_cast<std::int32_t>(periods)};
+        }
+        if (node.Seconds.empty() && time.Left.Main > 0)
+            continue; // periods alone say nothing of the main time
+        if (Record.TimeLeft.size() <= step)
+            Record.TimeLeft.resize(step + 1);
+        Record.TimeLeft[step] = time;
+    }
+    if (noClock)
+        Record.Ignored.push_back("The record's time left after moves was ignored: it gives no "
+                                 "clock.");
+    if (badTime)
+        Record.Ignored.push_back("Some of the record's time left after moves was ignored: it is "
+                                 "not a number of seconds Veltane can use.");
+    if (badPeriods)
+        Record.Ignored.push_back("Some of the record's byo-yomi periods left were ignored: they "
+                                 "do not fit its clock.");
+}
 
 // Whether the record's board is the one given: the kind and the sizes its kind shows.
 bool SameBoard(const TRecordBoard& Record, TKind Kind, const TBoardSize& Size) {
@@ -549,7 +780,11 @@ std::string ShortDate() {
 }
 
 std::string RecoveryText(const TBoard& Board, std::string_view Date) {
-    std::string text = GameText(Board, Date);
+    return RecoveryText(Board, Date, TRecordTerms{});
+}
+
+std::string RecoveryText(const TBoard& Board, std::string_view Date, const TRecordTerms& Terms) {
+    std::string text = GameText(Board, Date, Terms);
     // In the root node, after its opening "(" and ";" lines.
     const std::size_t root = 2 * (1 + LineEnd.size());
     text.insert(root, std::string(PositionProperty) + "[" + std::to_string(Board.Current) + "]" +
@@ -558,12 +793,15 @@ std::string RecoveryText(const TBoard& Board, std::string_view Date) {
 }
 
 std::string GameText(const TBoard& Board, std::string_view Date) {
+    return GameText(Board, Date, TRecordTerms{});
+}
+
+std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTerms& Terms) {
     TBoardSize size;
     const TKind kind = BoardKind(Board, size, "saved");
     const TPointNames names(Board, kind);
-    const std::vector<TPlacedStone> placed = PlacedStones(Board);
     std::string text;
-    text.reserve(256 + 12 * placed.size());
+    text.reserve(256 + 12 * static_cast<std::size_t>(Board.RedoLimit));
     const auto line = [&](std::string_view Content) {
         text += Content;
         text += LineEnd;
@@ -582,19 +820,35 @@ std::string GameText(const TBoard& Board, std::string_view Date) {
     }
     if (kind != KindNormal)
         line(std::string(ShapeProperty) + "[" + ShapeValue(kind, size) + "]");
+    const TGameTerms& terms = Terms.Terms;
+    if (terms != VeltaneTerms()) {
+        line("KoMi[" + KomiText(terms.Komi) + "]");
+        if (terms.Handicap > 0)
+            line("HAndicap[" + std::to_string(terms.Handicap) + "]");
+        line("RUles[" + RulesValue(terms) + "]");
+        if (terms.Clock.Kind != TClockKind::None)
+            line("TiMe[" + std::to_string(terms.Clock.MainSeconds) + "]");
+        if (!OverTimeValue(terms.Clock).empty())
+            line("OverTime[" + OverTimeValue(terms.Clock) + "]");
+    }
     line("Comment[Saved from Veltane on " + EscapedText(Date) + "]");
-    // Each step of the history took the move numbers after those of the step before.
+    // A setup step of one stone reads back as the move it equals; a kill leaves no trace.
     for (std::int32_t i = 1; i <= Board.RedoLimit; ++i) {
-        const auto first =
-            static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i - 1)]->MoveCount + 1);
-        const auto last =
-            static_cast<std::size_t>(Board.History[static_cast<std::size_t>(i)]->MoveCount);
-        if (Board.IsPass(i))
-            WritePass(text, Board.History[static_cast<std::size_t>(i - 1)]->ToMove);
-        else if (last == first && placed[first].Point >= 0)
-            WriteMove(text, names, placed[first]);
-        else if (last > first)
-            WriteSetup(text, names, std::span(placed).subspan(first, last - first + 1));
+        const TStep& step = Board.StepAt(i);
+        const TStepTime time = static_cast<std::size_t>(i) < Terms.TimeLeft.size()
+                                   ? Terms.TimeLeft[static_cast<std::size_t>(i)]
+                                   : TStepTime{};
+        const bool single = step.Action == TAction::Setup && step.Stones.size() == 1;
+        if (step.Action == TAction::Pass) {
+            WritePass(text, step.Colour);
+            WriteTimeLeft(text, step.Colour, time, terms.Clock);
+        } else if (step.Action == TAction::Stone || single) {
+            const TSetupStone stone = single ? step.Stones[0] : TSetupStone{step.Point, step.Colour};
+            WriteMove(text, names, stone);
+            WriteTimeLeft(text, stone.Colour, time, terms.Clock);
+        } else if (step.Action == TAction::Setup) {
+            WriteSetup(text, names, step.Stones);
+        }
     }
     line(")");
     return text;
@@ -611,6 +865,11 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::s
 }
 
 void ReadGame(TBoard& Board, std::string_view Text) {
+    TRecordTerms terms;
+    ReadGame(Board, Text, terms);
+}
+
+void ReadGame(TBoard& Board, std::string_view Text, TRecordTerms& Terms) {
     TBoardSize size;
     const TKind kind = BoardKind(Board, size, "loaded");
     const TRecordBoard record = ReadRecordBoard(Text);
@@ -618,13 +877,16 @@ void ReadGame(TBoard& Board, std::string_view Text) {
         throw ESGFError("The game record is of another board (" +
                         ShapeValue(record.Kind, record.Size) + ") than this one (" +
                         ShapeValue(kind, size) + ").");
-    // Files that do not name their shape are read on a rectangle as other programs write them.
     std::optional<TPointNames> names;
     if (record.NamesKind || kind >= RectangularKinds)
         names.emplace(Board, kind);
     const TPointNames* named = names ? &*names : nullptr;
     TGameReader(Board, named, Text, false).Read();
-    TGameReader(Board, named, Text, true).Read();
+    TGameReader game(Board, named, Text, true);
+    game.Read();
+    Terms = {};
+    ReadTerms(Text, Terms, game.HandicapStones);
+    ReadTimes(game.Times, Terms);
 }
 
 TRecordBoard ReadRecordBoard(std::string_view Text) {

@@ -3,13 +3,15 @@
 // shape and sizes in one root property of our own (ShapeProperty); docs/records.md has the format.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "engine/UGameTerms.h"
+#include "shapes/UKinds.h"
 #include "records/URecordFile.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A game record could not be written or read; the message is for the player.
 class ESGFError : public std::runtime_error {
@@ -22,6 +24,21 @@ constexpr std::string_view ShapeProperty = "VSHAPE";
 // Our root property of the recovery file: the position the game stood at, "VPOSITION[12]".
 constexpr std::string_view PositionProperty = "VPOSITION";
 
+// The terms of a game as its record holds them: the root's KoMi, HAndicap, RUles, TiMe and
+// OverTime, and after each move the mover's time left (BlackLeft/WhiteLeft, in byo-yomi with
+// OvertimeBlack/OvertimeWhite, the periods left).
+struct TStepTime {
+    bool Known = false;
+    TPlayerTime Left;
+};
+struct TRecordTerms {
+    TGameTerms Terms;
+    // By history step; steps beyond its end, and setup steps, have no time written.
+    std::vector<TStepTime> TimeLeft;
+    // When read: what the record gave that could not be used, one sentence each.
+    std::vector<std::string> Ignored;
+};
+
 // Today's date in the user's short date format; the classic format when the user's locale
 // cannot be had.
 std::string ShortDate();
@@ -30,8 +47,13 @@ std::string ShortDate();
 // order, with Date in the "Saved from" comment; a setup step of several stones as one node of
 // AddBlack and AddWhite. Throws ESGFError for a board of none of the ten kinds.
 std::string GameText(const TBoard& Board, std::string_view Date);
+// The same with the terms: when they are not Veltane's own, KoMi and RUles, HAndicap with a
+// handicap, TiMe and OverTime with a clock; each move's time left where it is known. With
+// Veltane's terms and no time the text is GameText's.
+std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTerms& Terms);
 // The same with the current position named as well (PositionProperty), for the recovery file.
 std::string RecoveryText(const TBoard& Board, std::string_view Date);
+std::string RecoveryText(const TBoard& Board, std::string_view Date, const TRecordTerms& Terms);
 
 // Writes every stone placed in positions 1 to RedoLimit. Throws ESGFError for a board of none
 // of the ten kinds or when the file cannot be written; an existing file is then left as it was.
@@ -47,6 +69,11 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::s
 // any change, for a board of none of the ten kinds, a record of another shape or size, a
 // faulty shape property (see ReadRecordBoard) and a point off the shape.
 void ReadGame(TBoard& Board, std::string_view Text);
+// The same, and the record's terms and times into Terms (Veltane's terms where the record
+// gives none). A term the record gives out of its bounds, in a form it cannot be read in, or
+// against what the record holds (a handicap without its stones) is left at Veltane's value
+// and named in Ignored; the rest of the record loads.
+void ReadGame(TBoard& Board, std::string_view Text, TRecordTerms& Terms);
 
 // What a record says of its board before anything is played on it.
 struct TRecordBoard {

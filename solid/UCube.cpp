@@ -1,5 +1,7 @@
 #include "solid/UCube.h"
 
+#include "shapes/UKinds.h"
+
 #include "solid/UPointGrid.h"
 
 #include <algorithm>
@@ -124,4 +126,16 @@ void TEdgeCube::Build() {
     WarpFacePoints();
     NormalizePoints();
     Description += ", sharing edges.";
+}
+
+bool TFaceCube::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindFaceCube;
+    Size.Size = FaceSize;
+    return true;
+}
+
+bool TEdgeCube::ShapeOf(TKind& Kind, TBoardSize& Size) const {
+    Kind = KindEdgeCube;
+    Size.Size = FaceSize;
+    return true;
 }

@@ -45,11 +45,13 @@ public:
 class TFaceCube : public TCube {
 public:
     explicit TFaceCube(std::int32_t N) : TCube(N) {}
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     void Build() override;
 };
 
 class TEdgeCube : public TCube {
 public:
     explicit TEdgeCube(std::int32_t N) : TCube(N) {}
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     void Build() override;
 };

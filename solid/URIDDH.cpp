@@ -1,5 +1,7 @@
 #include "solid/URIDDH.h"
 
+#include "shapes/UKinds.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -63,4 +65,9 @@ void TRIDDH::Build() {
     LinkByDistance(LinkDistance);
     NormalizePoints();
     Description = "A rhombicosidodecahedran.";
+}
+
+bool TRIDDH::ShapeOf(TKind& Kind, TBoardSize&) const {
+    Kind = KindSphere;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 class TRIDDH : public TSphere {
 public:
+    bool ShapeOf(TKind& Kind, TBoardSize& Size) const override;
     // Derives the points from a regular dodecahedron: each vertex gives three, pushed beyond
     // it away from each of its neighbours; the close pairs are linked.
     void Build() override;

@@ -1,11 +1,13 @@
 #include "window/UBoardInput.h"
 
-#include "solid/USphere.h"
+#include "shapes/UKinds.h"
+#include "window/UControls.h"
+#include "window/UFormLink.h"
 #include "window/UGlobal.h"
-#include "window/UMain.h"
 #include "window/UOpponent.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -17,12 +19,12 @@ constexpr double SolidStepPerScale = 0.1;
 } // namespace
 
 bool TBoardInput::BoardReady() const {
-    const TBoard* board = Form.Session.Board.get();
+    const TBoard* board = Form.Game().Board.get();
     return board && board->History[static_cast<std::size_t>(board->Current)];
 }
 
-TBoardInput::TBoardInput(TMainForm& Form) : Form(Form) {
-    TBoardImage& image = *Form.boardImage;
+TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
+    TBoardImage& image = Form.Image();
     image.Hover = [this](int X, int Y, bool Shift) { Hover(X, Y, Shift); };
     image.Drag = [this](int DX, int DY) { Drag(DX, DY); };
     image.Wheel = [this](int Steps, bool Across) { Wheel(Steps, Across); };
@@ -32,8 +34,8 @@ TBoardInput::TBoardInput(TMainForm& Form) : Form(Form) {
         ShownPoint = NextStonePoint();
         TOverlay now = Overlay;
         now.HoverPoint = ShownPoint;
-        now.Paint(Painter, this->Form.Session.Board.get());
-        this->Form.Opponent->PaintMarks(Painter);
+        now.Paint(Painter, this->Form.Game().Board.get());
+        this->Form.Parts().Opponent->PaintMarks(Painter);
     };
     HintTimer.setSingleShot(true);
     QObject::connect(&HintTimer, &QTimer::timeout, this, [this] { HideHint(); });
@@ -42,16 +44,16 @@ TBoardInput::TBoardInput(TMainForm& Form) : Form(Form) {
 std::int32_t TBoardInput::NextStonePoint() const {
     // No stone under the mouse where a click would not play one.
     if (!Overlay.Marks.NextStone || Mouse.x() < 0 || !BoardReady() ||
-        Form.Opponent->ComputersTurn() || Form.Opponent->Counting() ||
-        Form.Session.Board->Position().ToMove == TStone::Empty || Form.Session.Board->PointCount <= 0)
+        Form.Parts().Opponent->ComputersTurn() || Form.Parts().Opponent->Counting() ||
+        Form.Game().Board->Position().ToMove == TStone::Empty || Form.Game().Board->PointCount <= 0)
         return -1;
-    const std::int32_t p = Form.Session.Board->NearestPoint(*Form.boardImage, Mouse.x(), Mouse.y());
-    return Form.Session.Board->Refusal(p, !MouseShift) == TRefusal::None ? p : -1;
+    const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), Mouse.x(), Mouse.y());
+    return Form.Game().Board->Refusal(p, !MouseShift) == TRefusal::None ? p : -1;
 }
 
 void TBoardInput::Repaint(const QRect& Picture) {
     if (!Picture.isEmpty())
-        Form.boardImage->update(Form.boardImage->WidgetRect(Picture));
+        Form.Image().update(Form.Image().WidgetRect(Picture));
 }
 
 void TBoardInput::Hover(int X, int Y, bool Shift) {
@@ -62,23 +64,23 @@ void TBoardInput::Hover(int X, int Y, bool Shift) {
         return;
     // Only the stone that goes and the one that comes are painted again.
     // After Exit the boards are gone while events still come.
-    if (Form.Session.Board && ShownPoint >= 0 && ShownPoint < Form.Session.Board->PointCount)
-        Repaint(StoneBox(*Form.Session.Board, ShownPoint));
+    if (Form.Game().Board && ShownPoint >= 0 && ShownPoint < Form.Game().Board->PointCount)
+        Repaint(StoneBox(*Form.Game().Board, ShownPoint));
     if (next >= 0)
-        Repaint(StoneBox(*Form.Session.Board, next));
+        Repaint(StoneBox(*Form.Game().Board, next));
     ShownPoint = next;
 }
 
 double TBoardInput::PixelsPerStep() const {
-    if (!Form.Session.Board)
+    if (!Form.Game().Board)
         return 1;
-    if (dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr)
-        return std::max(Form.Session.Board->Scale * SolidStepPerScale, 2.0);
-    return std::max<double>(Form.Session.Board->Spacing, 2.0);
+    if (IsSolid(*Form.Game().Board))
+        return std::max(Form.Game().Board->Scale * SolidStepPerScale, 2.0);
+    return std::max<double>(Form.Game().Board->Spacing, 2.0);
 }
 
 bool TBoardInput::StepBar(QScrollBar* Bar, int Steps) {
-    if (Steps == 0 || !Bar->isVisibleTo(&Form))
+    if (Steps == 0 || !Bar->isVisibleTo(&Form.Window()))
         return false;
     Bar->setValue(Bar->value() + Steps);
     return true;
@@ -88,30 +90,27 @@ bool TBoardInput::StepBar(QScrollBar* Bar, int Steps) {
 // board's cells one column to the right, and a step to the left turns a solid body's front
 // to the right; the vertical bar likewise.
 void TBoardInput::Drag(int DX, int DY) {
-    if (!Form.Session.Board)
+    if (!Form.Game().Board)
         return;
     DragRest += QPointF(DX, DY);
     const double step = PixelsPerStep();
     const int across = static_cast<int>(DragRest.x() / step);
     const int down = static_cast<int>(DragRest.y() / step);
     DragRest -= QPointF(across * step, down * step);
-    const int sense = dynamic_cast<const TSphere*>(Form.Session.Board.get()) != nullptr ? -1 : 1;
-    Form.RedrawHeld = true;
-    Form.RedrawWanted = false;
-    StepBar(Form.HorizontalScroll, sense * across);
-    StepBar(Form.VerticalScroll, sense * down);
-    Form.RedrawHeld = false;
-    if (Form.RedrawWanted)
-        Form.Redraw();
+    const int sense = IsSolid(*Form.Game().Board) ? -1 : 1;
+    Form.HoldRedraw(true);
+    StepBar(Form.Parts().HorizontalScroll, sense * across);
+    StepBar(Form.Parts().VerticalScroll, sense * down);
+    Form.HoldRedraw(false);
 }
 
 void TBoardInput::Wheel(int Steps, bool Across) {
-    if (!Form.Session.Board)
+    if (!Form.Game().Board)
         return;
     // One shown bar takes the wheel either way.
-    if (!Across && StepBar(Form.VerticalScroll, -Steps))
+    if (!Across && StepBar(Form.Parts().VerticalScroll, -Steps))
         return;
-    StepBar(Form.HorizontalScroll, -Steps);
+    StepBar(Form.Parts().HorizontalScroll, -Steps);
 }
 
 bool TBoardInput::Key(int K, Qt::KeyboardModifiers Modifiers) {
@@ -119,13 +118,13 @@ bool TBoardInput::Key(int K, Qt::KeyboardModifiers Modifiers) {
     switch (K) {
     case Qt::Key_Left:
         if (control)
-            StepBar(Form.HorizontalScroll, -1);
+            StepBar(Form.Parts().HorizontalScroll, -1);
         else
             Form.UndoButtonClick();
         return true;
     case Qt::Key_Right:
         if (control)
-            StepBar(Form.HorizontalScroll, 1);
+            StepBar(Form.Parts().HorizontalScroll, 1);
         else
             Form.RedoButtonClick();
         return true;
@@ -133,7 +132,7 @@ bool TBoardInput::Key(int K, Qt::KeyboardModifiers Modifiers) {
     case Qt::Key_Down:
         if (!control)
             return false;
-        StepBar(Form.VerticalScroll, K == Qt::Key_Up ? -1 : 1);
+        StepBar(Form.Parts().VerticalScroll, K == Qt::Key_Up ? -1 : 1);
         return true;
     case Qt::Key_Home:
         Form.FirstPositionClick();
@@ -163,11 +162,13 @@ void TBoardInput::Release(int X, int Y, bool Shift) {
     QString why;
     QPoint at;
     // A click the computer's side takes over tells its own hint.
-    if (BoardReady() && !Form.Opponent->ComputersTurn() && !Form.Opponent->Counting() &&
-        Form.Session.Board->Position().ToMove != TStone::Empty && Form.Session.Board->PointCount > 0) {
-        const std::int32_t p = Form.Session.Board->NearestPoint(*Form.boardImage, X, Y);
-        why = RefusalText(Form.Session.Board->Refusal(p, !Shift));
-        const TBoardPoint& point = Form.Session.Board->Points[static_cast<std::size_t>(p)];
+    if (BoardReady() && !Form.Parts().Opponent->ComputersTurn() &&
+        !Form.Parts().Opponent->Counting() &&
+        Form.Game().Board->Position().ToMove != TStone::Empty &&
+        Form.Game().Board->PointCount > 0) {
+        const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), X, Y);
+        why = RefusalText(Form.Game().Board->Refusal(p, !Shift));
+        const TBoardPoint& point = Form.Game().Board->Points[static_cast<std::size_t>(p)];
         at = QPoint(point.ScreenX, point.ScreenY);
     }
     Form.boardImageMouseUp(X, Y, Shift);
@@ -177,7 +178,7 @@ void TBoardInput::Release(int X, int Y, bool Shift) {
 
 void TBoardInput::ShowHint(const QString& Text, QPoint At) {
     HideHint();
-    const TBoardImage& image = *Form.boardImage;
+    const TBoardImage& image = Form.Image();
     Overlay.HintPixels = static_cast<int>(std::lround(14 * image.PixelRatio()));
     Overlay.Hint = Text;
     Overlay.HintArea =

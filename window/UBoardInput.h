@@ -9,13 +9,13 @@
 #include <QPoint>
 #include <QTimer>
 
-class TMainForm;
+class TFormLink;
 class QScrollBar;
 
 class TBoardInput : public QObject {
 public:
     // Connects itself to the form's board image. The form must outlive it.
-    explicit TBoardInput(TMainForm& Form);
+    explicit TBoardInput(TFormLink& Form);
 
     TOverlay Overlay;
     int HintMilliseconds = 2000;
@@ -41,7 +41,7 @@ public:
     double PixelsPerStep() const;
 
 private:
-    TMainForm& Form;
+    TFormLink& Form;
     QPoint Mouse{-1, -1};
     bool MouseShift = false;
     std::int32_t ShownPoint = -1; // the next stone as last painted

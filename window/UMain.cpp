@@ -5,6 +5,7 @@
 #include "window/UAbout.h"
 #include "window/UBoardInput.h"
 #include "window/UGlobal.h"
+#include "window/UKindControls.h"
 #include "window/UMenu.h"
 #include "window/UOpponent.h"
 #include "window/USettings.h"
@@ -174,13 +175,10 @@ void TMainForm::CreateControls() {
     PlayerGroup->setFont(DesignFont(16));
     PlayerGroup->SetItemIndex(0);
     Place(PlayerGroup, 136, 80, 121, 81);
-    KindGroup = new TRadioGroup(QStringLiteral("Geometry"),
-                                {QStringLiteral("Normal"), QStringLiteral("Cylinder"),
-                                 QStringLiteral("Torus"), QString::fromUtf8("Möbius"),
-                                 QStringLiteral("Klein"), QStringLiteral("Diamond"),
-                                 QStringLiteral("Octagon"), QStringLiteral("Face Cube"),
-                                 QStringLiteral("Edge Cube"), QStringLiteral("Sphere")},
-                                this);
+    QStringList kindCaptions;
+    for (const TKindControls& kind : KindControls)
+        kindCaptions << QString::fromUtf8(kind.Caption);
+    KindGroup = new TRadioGroup(QStringLiteral("Geometry"), kindCaptions, this);
     KindGroup->setFont(DesignFont(16));
     KindGroup->SetItemIndex(0);
     Place(KindGroup, 136, 168, 121, 225);
@@ -405,8 +403,9 @@ void TMainForm::ShowBoardSetup(TKind Kind, const TBoardSize& Size) {
     std::int32_t cut = 0, size = 0, width = 0, height = 0;
     bool ok = false;
     const TGeometry& row = GeometryOf(Kind);
-    setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
-             row.Vertical, cut, size, width, height, ok);
+    const TKindControls& shown = ControlsOf(Kind);
+    setEdits(shown.MainLabel, shown.AuxLabel, row.Width, row.Height, row.Size, row.Cut,
+             shown.Horizontal, shown.Vertical, cut, size, width, height, ok);
     setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
 }
 
@@ -466,10 +465,11 @@ void TMainForm::setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown,
 void TMainForm::MakeBoard() {
     const TKind kind = SelectedKind();
     const TGeometry& row = GeometryOf(kind);
+    const TKindControls& shown = ControlsOf(kind);
     std::int32_t cut = 0, size = 0, width = 0, height = 0;
     bool ok = false;
-    setEdits(row.MainLabel, row.AuxLabel, row.Width, row.Height, row.Size, row.Cut, row.Horizontal,
-             row.Vertical, cut, size, width, height, ok);
+    setEdits(shown.MainLabel, shown.AuxLabel, row.Width, row.Height, row.Size, row.Cut,
+             shown.Horizontal, shown.Vertical, cut, size, width, height, ok);
     if (!ok || !Session.MakeBoard(kind, {width, height, size, cut}))
         return;
     startBoard();
@@ -526,6 +526,20 @@ void TMainForm::Redraw() {
     boardImage->update();
 }
 
+void TMainForm::HoldRedraw(bool Held) {
+    RedrawHeld = Held;
+    if (Held)
+        RedrawWanted = false;
+    else if (std::exchange(RedrawWanted, false))
+        Redraw();
+}
+
+TFormParts TMainForm::Parts() {
+    return {BitmapCheck,    NumberCheck, MonoCheck,   KindGroup,      HorizontalScroll,
+            VerticalScroll, &SaveDialog, &LoadDialog, Opponent.get(), Input.get(),
+            Menu.get()};
+}
+
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
     if (!Session.Board || !Opponent->TakeClick(X, Y))
         return;
@@ -573,12 +587,12 @@ void TMainForm::setPlayer() {
 void TMainForm::UndoButtonClick() {
     if (!Session.Board)
         return;
-    Session.Undo();
+    Opponent->Game.Undo();
     AfterHistoryStep();
 }
 
 void TMainForm::RedoButtonClick() {
-    if (!Session.Board || !Session.Redo())
+    if (!Session.Board || !Opponent->Game.Redo())
         return;
     AfterHistoryStep();
 }

@@ -3,10 +3,11 @@
 // options, player and geometry choice, size fields, scroll bars) and the board image.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "game/USession.h"
 #include "window/UControls.h"
 #include "window/UDesktop.h"
+#include "window/UFormLink.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,12 +32,9 @@ struct TControlBounds {
 // The board image's largest side, in pixels.
 constexpr int MaxImageSide = 16384;
 
-// What a click on a full history says, once.
-QString FullHistoryMessage();
-
 class TOpponent;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TFormLink {
 public:
     // Creates the controls and runs FormCreate. The desktop must outlive the window.
     explicit TMainForm(TDesktop& Desktop);
@@ -83,12 +81,12 @@ public:
 
     void FormCreate();
     void loadBitmaps();
-    void ExitButtonClick();
+    void ExitButtonClick() override;
     void AboutButtonClick();
-    void SaveButtonClick();
-    void LoadButtonClick();
+    void SaveButtonClick() override;
+    void LoadButtonClick() override;
     // Saves as Save does once its file is chosen: asks before replacing another file.
-    void SaveFile(const QString& FileName);
+    void SaveFile(const QString& FileName) override;
     // Loads a game record as Load does once its file is chosen; a file that cannot be
     // loaded gives a message and changes nothing.
     void LoadFile(const QString& FileName);
@@ -105,11 +103,11 @@ public:
     void SizeEditChange();
     void CutEditChange();
 
-    void boardImageMouseUp(int X, int Y, bool Shift);
+    void boardImageMouseUp(int X, int Y, bool Shift) override;
     void PlayerGroupClick();
     void setPlayer();
-    void UndoButtonClick();
-    void RedoButtonClick();
+    void UndoButtonClick() override;
+    void RedoButtonClick() override;
     void writeScores();
 
     void MonoCheckClick();
@@ -123,16 +121,16 @@ public:
     void ResizeBoard(std::int32_t left);
 
     // Draw of Board with the three display options.
-    void Redraw();
+    void Redraw() override;
     // After a step of the game that the form did not take itself (a move of the computer,
     // a pass, a count): redraw, the player choice and the scores.
-    void AfterGameStep();
+    void AfterGameStep() override;
     // After a step along the history (Undo, Redo, first or last position): the computer
-    // waits, redraw and the scores; the player choice stays as it was.
+    // thinks if it is to move, redraw and the scores; the player choice stays as it was.
     void AfterHistoryStep();
     // After a change of the game: the recovery file is written once the event is done, so
     // that the change costs the click nothing; several changes make one write.
-    void KeepGame();
+    void KeepGame() override;
     // Brings back the game in progress at the last end of the program, if there is one.
     void RestoreLastGame();
     // While held, Redraw only notes that it is wanted: a drag moves both bars, one picture.
@@ -146,12 +144,17 @@ public:
     std::unique_ptr<TMainMenu> Menu;
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
-    TDesktop& TheDesktop() { return Desktop; }
+    TDesktop& TheDesktop() override { return Desktop; }
+    TSession& Game() override { return Session; }
+    TBoardImage& Image() override { return *boardImage; }
+    QWidget& Window() override { return *this; }
+    TFormParts Parts() override;
+    void HoldRedraw(bool Held) override;
     // The smallest window, frame excluded, in which the controls do not overlap.
     QSize SmallestSize() const;
     // The current board's first and last position of its history, as Undo and Redo reach.
-    void FirstPositionClick();
-    void LastPositionClick();
+    void FirstPositionClick() override;
+    void LastPositionClick() override;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

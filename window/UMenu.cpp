@@ -2,9 +2,11 @@
 
 #include "records/USGF.h"
 #include "window/UBoardInput.h"
+#include "window/UControls.h"
+#include "window/UDesktop.h"
 #include "window/UExport.h"
+#include "window/UFormLink.h"
 #include "window/UGlobal.h"
-#include "window/UMain.h"
 #include "window/UOpponent.h"
 
 #include <QAction>
@@ -40,8 +42,8 @@ QKeySequence KindKey(int Kind) {
 }
 } // namespace
 
-TMainMenu::TMainMenu(TMainForm& Form) : Form(Form) {
-    Bar = new QMenuBar(&Form);
+TMainMenu::TMainMenu(TFormLink& Form) : Form(Form) {
+    Bar = new QMenuBar(&Form.Window());
     Bar->setNativeMenuBar(false); // always inside the window, above the form
     Build();
     Connect();
@@ -71,11 +73,12 @@ void TMainMenu::Build() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* view = Bar->addMenu(QStringLiteral("&View"));
-    BitmapsAction = Toggle(view, QStringLiteral("&Bitmaps"), Form.BitmapCheck->isChecked());
-    NumbersAction = Toggle(view, QStringLiteral("&Numbers"), Form.NumberCheck->isChecked());
-    OneColourAction = Toggle(view, QStringLiteral("One &Colour"), Form.MonoCheck->isChecked());
+    BitmapsAction = Toggle(view, QStringLiteral("&Bitmaps"), Form.Parts().BitmapCheck->isChecked());
+    NumbersAction = Toggle(view, QStringLiteral("&Numbers"), Form.Parts().NumberCheck->isChecked());
+    OneColourAction =
+        Toggle(view, QStringLiteral("One &Colour"), Form.Parts().MonoCheck->isChecked());
     view->addSeparator();
-    const TMarks& marks = Form.Input->Overlay.Marks;
+    const TMarks& marks = Form.Parts().Input->Overlay.Marks;
     LastMoveAction = Toggle(view, QStringLiteral("&Last move"), marks.LastMove);
     NextStoneAction = Toggle(view, QStringLiteral("Ne&xt stone"), marks.NextStone);
     CoordinatesAction = Toggle(view, QStringLiteral("Coor&dinates"), marks.Coordinates);
@@ -83,7 +86,7 @@ void TMainMenu::Build() {
     QMenu* game = Bar->addMenu(QStringLiteral("&Game"));
     auto* kinds = new QActionGroup(game);
     for (int k = 0; k < KindCount; ++k) {
-        QAction* action = Toggle(game, Form.KindGroup->Item(k)->text(), false);
+        QAction* action = Toggle(game, Form.Parts().KindGroup->Item(k)->text(), false);
         action->setShortcut(KindKey(k));
         kinds->addAction(action);
         KindActions[static_cast<std::size_t>(k)] = action;
@@ -95,7 +98,7 @@ void TMainMenu::Build() {
     MoveNowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     QMenu* computer = game->addMenu(QStringLiteral("&Computer plays"));
     auto* players = new QActionGroup(computer);
-    const QComboBox& choice = *Form.Opponent->OpponentChoice;
+    const QComboBox& choice = *Form.Parts().Opponent->OpponentChoice;
     for (int k = 0; k < choice.count(); ++k) {
         QAction* action = Toggle(computer, choice.itemText(k), k == choice.currentIndex());
         players->addAction(action);
@@ -105,7 +108,8 @@ void TMainMenu::Build() {
 }
 
 void TMainMenu::Connect() {
-    TMainForm& form = Form;
+    TFormLink& form = Form;
+    const TFormParts parts = form.Parts();
     QObject::connect(OpenAction, &QAction::triggered, Bar, [this] { Open(); });
     QObject::connect(SaveAction, &QAction::triggered, Bar, [this] { Save(); });
     QObject::connect(SaveAsAction, &QAction::triggered, Bar, [this] { SaveAs(); });
@@ -113,8 +117,9 @@ void TMainMenu::Connect() {
     QObject::connect(QuitAction, &QAction::triggered, Bar, [&form] { form.ExitButtonClick(); });
     QObject::connect(UndoAction, &QAction::triggered, Bar, [&form] { form.UndoButtonClick(); });
     QObject::connect(RedoAction, &QAction::triggered, Bar, [&form] { form.RedoButtonClick(); });
-    TOpponent& computer = *form.Opponent;
-    QObject::connect(PassAction, &QAction::triggered, Bar, [&computer] { computer.PassButtonClick(); });
+    TOpponent& computer = *parts.Opponent;
+    QObject::connect(PassAction, &QAction::triggered, Bar,
+                     [&computer] { computer.PassButtonClick(); });
     QObject::connect(MoveNowAction, &QAction::triggered, Bar,
                      [&computer] { computer.MoveNowButtonClick(); });
     for (std::size_t k = 0; k < ComputerActions.size(); ++k) {
@@ -133,15 +138,15 @@ void TMainMenu::Connect() {
 
     // The check boxes and their items tick each other; the boxes' handlers redraw.
     for (auto [check, action] :
-         {std::pair{form.BitmapCheck, BitmapsAction}, std::pair{form.NumberCheck, NumbersAction},
-          std::pair{form.MonoCheck, OneColourAction}}) {
+         {std::pair{parts.BitmapCheck, BitmapsAction}, std::pair{parts.NumberCheck, NumbersAction},
+          std::pair{parts.MonoCheck, OneColourAction}}) {
         QObject::connect(action, &QAction::toggled, check, &QCheckBox::setChecked);
         QObject::connect(check, &QCheckBox::toggled, action, &QAction::setChecked);
     }
     const auto mark = [&form](QAction* Action, bool TMarks::*Field) {
         QObject::connect(Action, &QAction::toggled, Action, [&form, Field](bool On) {
-            form.Input->Overlay.Marks.*Field = On;
-            form.boardImage->update();
+            form.Parts().Input->Overlay.Marks.*Field = On;
+            form.Image().update();
         });
     };
     mark(LastMoveAction, &TMarks::LastMove);
@@ -151,9 +156,9 @@ void TMainMenu::Connect() {
     for (int k = 0; k < KindCount; ++k) {
         QAction* action = KindActions[static_cast<std::size_t>(k)];
         QObject::connect(action, &QAction::triggered, Bar,
-                         [&form, k] { form.KindGroup->SetItemIndex(k); });
+                         [&form, k] { form.Parts().KindGroup->SetItemIndex(k); });
         // After the group's own handler, which shows or hides the Save button.
-        QObject::connect(form.KindGroup->Item(k), &QRadioButton::toggled, Bar,
+        QObject::connect(parts.KindGroup->Item(k), &QRadioButton::toggled, Bar,
                          [this](bool Checked) {
                              if (Checked)
                                  Update();
@@ -162,9 +167,9 @@ void TMainMenu::Connect() {
 }
 
 void TMainMenu::Update() {
-    BitmapsAction->setEnabled(!Form.BitmapCheck->isHidden());
-    BitmapsAction->setChecked(Form.BitmapCheck->isChecked());
-    const int kind = Form.KindGroup->ItemIndex();
+    BitmapsAction->setEnabled(!Form.Parts().BitmapCheck->isHidden());
+    BitmapsAction->setChecked(Form.Parts().BitmapCheck->isChecked());
+    const int kind = Form.Parts().KindGroup->ItemIndex();
     if (kind >= 0 && kind < KindCount)
         KindActions[static_cast<std::size_t>(kind)]->setChecked(true);
 }
@@ -174,8 +179,8 @@ void TMainMenu::SaveAs() {
 }
 
 void TMainMenu::Save() {
-    const std::filesystem::path& file = Form.Session.Notes.FileName;
-    if (file.empty() || !Form.Session.Board) {
+    const std::filesystem::path& file = Form.Game().Notes.FileName;
+    if (file.empty() || !Form.Game().Board) {
         SaveAs();
         return;
     }
@@ -187,31 +192,31 @@ void TMainMenu::Open() {
 }
 
 void TMainMenu::ExportPicture() {
-    if (!Form.Session.Board)
+    if (!Form.Game().Board)
         return;
     TFileDialog dialog{QStringLiteral("Export picture as ..."), QStringLiteral("Board.png"),
                        QStringLiteral("png"), PictureFolder,
                        QStringLiteral("PNG pictures (*.png);;SVG drawings (*.svg)")};
     if (dialog.InitialDirectory.isEmpty())
-        dialog.InitialDirectory = Form.SaveDialog.InitialDirectory;
-    const std::optional<QString> name = Form.TheDesktop().SaveFileName(&Form, dialog);
+        dialog.InitialDirectory = Form.Parts().SaveDialog->InitialDirectory;
+    const std::optional<QString> name = Form.TheDesktop().SaveFileName(&Form.Window(), dialog);
     if (!name)
         return;
     PictureFolder = QFileInfo(*name).absolutePath();
-    const TMarks& marks = Form.Input->Overlay.Marks;
+    const TMarks& marks = Form.Parts().Input->Overlay.Marks;
     bool written = false;
     if (IsSvgName(*name)) {
-        const QImage& picture = Form.boardImage->Picture();
-        written =
-            ExportSvg(*Form.Session.Board,
-                      {Form.MonoCheck->isChecked(), Form.BitmapCheck->isChecked(),
-                       Form.NumberCheck->isChecked(), marks, picture.width(), picture.height()},
-                      *name);
+        const QImage& picture = Form.Image().Picture();
+        written = ExportSvg(
+            *Form.Game().Board,
+            {Form.Parts().MonoCheck->isChecked(), Form.Parts().BitmapCheck->isChecked(),
+             Form.Parts().NumberCheck->isChecked(), marks, picture.width(), picture.height()},
+            *name);
         Form.Redraw(); // the drawing laid the board out on its own surface
     } else {
-        written = ExportPng(Form.boardImage->Picture(), *Form.Session.Board, marks, *name);
+        written = ExportPng(Form.Image().Picture(), *Form.Game().Board, marks, *name);
     }
     if (!written)
         Form.TheDesktop().ShowMessage(
-            &Form, QStringLiteral("The picture could not be written to ") + *name);
+            &Form.Window(), QStringLiteral("The picture could not be written to ") + *name);
 }

@@ -2,20 +2,20 @@
 // The menu bar above the form: File, Edit, View and Game, with the usual shortcuts. Each item
 // does what its button, check box or geometry choice does, through the form's handlers.
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <QString>
 
 #include <array>
 
-class TMainForm;
+class TFormLink;
 class QAction;
 class QMenuBar;
 
 class TMainMenu {
 public:
     // Builds the bar as a child of the form and keeps it in step with the controls.
-    explicit TMainMenu(TMainForm& Form);
+    explicit TMainMenu(TFormLink& Form);
 
     QMenuBar* Bar;
     QAction* OpenAction;
@@ -52,7 +52,7 @@ public:
     void ExportPicture();
 
 private:
-    TMainForm& Form;
+    TFormLink& Form;
     void Build();
     void Connect();
 };

@@ -1,6 +1,8 @@
 #include "window/UOpponent.h"
 
-#include "window/UMain.h"
+#include "window/UControls.h"
+#include "window/UDesktop.h"
+#include "window/UFormLink.h"
 
 #include <QPainter>
 
@@ -9,20 +11,6 @@
 #include <thread>
 
 namespace {
-// Thinking times a move, in the order of the choice.
-constexpr std::array<double, 4> ThinkingSeconds = {1, 3, 10, 30};
-// The computer gives up after this many of its moves in a row below this win rate.
-constexpr double ResignBelow = 0.05;
-constexpr int ResignAfter = 3;
-// How long the end-of-game estimate and Move now think at most.
-constexpr double CountSeconds = 2;
-constexpr double MoveNowSeconds = 0.5;
-
-// All cores but one, which stays the window's.
-std::int32_t SearchThreads() {
-    return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
-}
-
 QString Percent(double Fraction) {
     return QString::number(Round(100 * Fraction)) + QStringLiteral(" %");
 }
@@ -32,7 +20,7 @@ const char* ColourName(TStone Colour) {
 }
 } // namespace
 
-TOpponent::TOpponent(TMainForm& Form, QWidget* Parent) : Form(Form) {
+TOpponent::TOpponent(TFormLink& Form, QWidget* Parent) : Game(Form.Game()), Form(Form) {
     OpponentLabel = new QLabel(QStringLiteral("Computer"), Parent);
     OpponentChoice = new QComboBox(Parent);
     OpponentChoice->addItems({QStringLiteral("Nobody"), QStringLiteral("Black"),
@@ -45,6 +33,9 @@ TOpponent::TOpponent(TMainForm& Form, QWidget* Parent) : Form(Form) {
     PassButton = new QPushButton(QStringLiteral("Pass"), Parent);
     MoveNowButton = new QPushButton(QStringLiteral("Move now"), Parent);
     ProgressLabel = new QLabel(Parent);
+    // Two lines: the longest hint does not fit on one at any size of the window.
+    ProgressLabel->setWordWrap(true);
+    ProgressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CountButton = new QPushButton(QStringLiteral("Count"), Parent);
     CountButton->hide();
     ResultLabel = new QLabel(Parent);
@@ -57,11 +48,11 @@ TOpponent::TOpponent(TMainForm& Form, QWidget* Parent) : Form(Form) {
         QStringLiteral("Each point's likely owner, as the computer sees it"));
 
     Design = {
-        {OpponentLabel, {8, 484, 121, 22}},    {OpponentChoice, {136, 480, 121, 30}},
-        {TimeLabel, {8, 520, 121, 22}},        {TimeChoice, {136, 516, 121, 30}},
-        {PassButton, {8, 556, 121, 41}},       {MoveNowButton, {136, 556, 121, 41}},
-        {ProgressLabel, {8, 604, 249, 22}},    {CountButton, {136, 632, 121, 41}},
-        {ResultLabel, {8, 640, 121, 25}},      {OwnershipCheck, {144, 684, 113, 17}},
+        {OpponentLabel, {8, 484, 121, 22}}, {OpponentChoice, {136, 480, 121, 30}},
+        {TimeLabel, {8, 520, 121, 22}},     {TimeChoice, {136, 516, 121, 30}},
+        {PassButton, {8, 556, 121, 41}},    {MoveNowButton, {136, 556, 121, 41}},
+        {ProgressLabel, {8, 604, 249, 44}}, {CountButton, {136, 654, 121, 41}},
+        {ResultLabel, {8, 662, 121, 25}},   {OwnershipCheck, {144, 706, 113, 17}},
     };
 
     QObject::connect(OpponentChoice, &QComboBox::currentIndexChanged, Parent,
@@ -69,6 +60,8 @@ TOpponent::TOpponent(TMainForm& Form, QWidget* Parent) : Form(Form) {
     QObject::connect(PassButton, &QPushButton::clicked, Parent, [this] { PassButtonClick(); });
     QObject::connect(MoveNowButton, &QPushButton::clicked, Parent,
                      [this] { MoveNowButtonClick(); });
+    QObject::connect(TimeChoice, &QComboBox::currentIndexChanged, Parent,
+                     [this] { TimeChoiceChange(); });
     QObject::connect(CountButton, &QPushButton::clicked, Parent, [this] { CountButtonClick(); });
     QObject::connect(OwnershipCheck, &QCheckBox::toggled, Parent,
                      [this] { OwnershipCheckClick(); });
@@ -83,190 +76,89 @@ TOpponent::~TOpponent() {
     Stop();
 }
 
-TComputerPlays TOpponent::Plays() const {
-    return static_cast<TComputerPlays>(std::clamp(OpponentChoice->currentIndex(), 0, 3));
-}
-
-bool TOpponent::ComputersTurn() const {
-    if (!Form.Session.Board)
-        return false;
-    switch (Form.Session.ToMove()) {
-    case TStone::Black:
-        return Plays() == TComputerPlays::Black || Plays() == TComputerPlays::Both;
-    case TStone::White:
-        return Plays() == TComputerPlays::White || Plays() == TComputerPlays::Both;
-    default:
-        return false; // kill mode is the player's
-    }
-}
-
-double TOpponent::SecondsPerMove() const {
-    return ThinkingSeconds[static_cast<std::size_t>(std::clamp(TimeChoice->currentIndex(), 0, 3))];
-}
-
 void TOpponent::Stop() {
-    Thinker.Stop();
+    Game.Stop();
     PollTimer.stop();
-    Purpose = TPurpose::None;
-}
-
-void TOpponent::Think(TPurpose Why, double Seconds) {
-    TSearchLimits limits;
-    limits.Threads = SearchThreads();
-    limits.Seed = Seed;
-    if (PlayoutBudget > 0) {
-        limits.Playouts = PlayoutBudget;
-        limits.Threads = 1; // a fixed budget is for repeatable games
-    } else {
-        limits.Seconds = Seconds;
-    }
-    Thinker.Start(*Form.Session.Board, limits, Komi, GamePosition);
-    Purpose = Why;
-    PollTimer.start();
 }
 
 void TOpponent::GameChanged(bool Played) {
-    Stop();
     Form.KeepGame();
-    ++GamePosition;
-    Ownership.clear();
-    if (Marking) {
-        Marking = false;
-        DeadMarks.Clear();
-        CountButton->hide();
-    }
-    ResultLabel->clear();
-    const bool ended = Form.Session.Board && GameEnded(*Form.Session.Board);
-    if (ended && Played)
-        BeginCount();
-    else if (!ended && Played && ComputersTurn())
-        Think(TPurpose::Move, SecondsPerMove());
-    else if (!ended && OwnershipCheck->isChecked() && Form.Session.Board &&
-             Form.Session.ToMove() != TStone::Empty)
-        Think(TPurpose::Estimate, CountSeconds);
+    Game.GameChanged(Played);
     ShowGameState();
 }
 
 void TOpponent::Poll() {
-    if (Purpose == TPurpose::None)
+    switch (Game.Poll()) {
+    case TComputerEvent::Progress:
+        ShowProgress(Game.Progress());
         return;
-    if (std::optional<TAnswer> found = Thinker.TakeAnswer()) {
+    case TComputerEvent::Played:
+        Form.AfterGameStep();
+        GameChanged(true);
+        return;
+    case TComputerEvent::Resigned:
+        Resigned();
+        return;
+    case TComputerEvent::Marked:
+    case TComputerEvent::Estimated:
+        ShowGameState();
+        RefreshBoard();
+        return;
+    case TComputerEvent::None:
         PollTimer.stop();
-        Answer(*found);
         return;
     }
-    ShowProgress(Thinker.Progress());
 }
 
-void TOpponent::Answer(const TAnswer& Found) {
-    const TPurpose why = std::exchange(Purpose, TPurpose::None);
-    if (Found.Position != GamePosition || !Form.Session.Board)
-        return; // an answer to a position that has gone
-    Ownership = Found.Result.Ownership;
-    switch (why) {
-    case TPurpose::Move:
-        PlayMove(Found.Result);
-        break;
-    case TPurpose::Count:
-        DeadMarks.Propose(*Form.Session.Board, Thinker.DeadStones(Found.Result.Ownership));
-        ShowGameState();
-        RefreshBoard();
-        break;
-    default:
-        ShowGameState();
-        RefreshBoard();
-    }
-}
-
-void TOpponent::PlayMove(const TSearchResult& Result) {
-    int& low = LowWinRates[static_cast<std::size_t>(Form.Session.ToMove())];
-    low = Result.WinRate < ResignBelow ? low + 1 : 0;
-    if (low >= ResignAfter) {
-        Resign();
-        return;
-    }
-    TSession& session = Form.Session;
-    if (Result.Move >= 0 && session.Board->PlayStone(Result.Move, true)) {
-        session.Board->AcceptStep();
-        Form.AfterGameStep();
-        GameChanged(true);
-    } else {
-        // A pass, or a move the rules refuse (never expected): the computer passes.
-        session.Pass();
-        Form.AfterGameStep();
-        GameChanged(true);
-    }
-}
-
-void TOpponent::Resign() {
-    const TStone loser = Form.Session.ToMove();
-    const TStone winner = Opponent(loser);
-    LowWinRates = {};
-    // As a choice of the player's (the menu follows); the result is shown after it.
+void TOpponent::Resigned() {
+    const TStone loser = Game.Resigner();
+    Form.KeepGame();
+    // The menu follows the choice as it follows the player's.
     OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
-    ResultLabel->setText(QString::fromUtf8(winner == TStone::Black ? "B+R" : "W+R"));
-    Form.TheDesktop().ShowMessage(
-        &Form, QStringLiteral("The computer resigns as %1: %2 wins.")
-                   .arg(QString::fromUtf8(ColourName(loser)), QString::fromUtf8(ColourName(winner))));
+    ShowGameState();
+    Form.TheDesktop().ShowMessage(&Form.Window(),
+                                  QStringLiteral("The computer resigns as %1: %2 wins.")
+                                      .arg(QString::fromUtf8(ColourName(loser)),
+                                           QString::fromUtf8(ColourName(Opponent(loser)))));
 }
 
 void TOpponent::PassButtonClick() {
-    TSession& session = Form.Session;
-    if (!session.Board || Marking || session.ToMove() == TStone::Empty || ComputersTurn())
-        return;
-    if (!session.Pass())
+    if (!Game.Pass())
         return;
     Form.AfterGameStep();
     GameChanged(true); // the count after a second pass, or the computer's turn
 }
 
 void TOpponent::MoveNowButtonClick() {
-    if (Purpose == TPurpose::Move) {
-        Thinker.Hurry();
-        return;
-    }
-    if (!Form.Session.Board || Marking || Form.Session.ToMove() == TStone::Empty ||
-        GameEnded(*Form.Session.Board))
-        return;
-    Stop();
-    Think(TPurpose::Move, MoveNowSeconds);
-}
-
-void TOpponent::BeginCount() {
-    Marking = true;
-    DeadMarks.Clear();
-    CountButton->show();
-    Think(TPurpose::Count, CountSeconds);
+    if (Game.MoveNow())
+        ShowGameState();
 }
 
 void TOpponent::CountButtonClick() {
-    if (!Marking || Purpose == TPurpose::Count)
+    switch (Game.Count()) {
+    case TCountResult::NotNow:
         return;
-    TSession& session = Form.Session;
-    if (!DeadMarks.Confirm(*session.Board)) {
-        Form.TheDesktop().ShowMessage(&Form, FullHistoryMessage());
+    case TCountResult::HistoryFull:
+        Form.TheDesktop().ShowMessage(&Form.Window(), FullHistoryMessage());
+        return;
+    case TCountResult::Counted:
+        Form.AfterGameStep();
+        Form.KeepGame();
+        ShowGameState();
         return;
     }
-    Marking = false;
-    CountButton->hide();
-    Form.AfterGameStep();
-    Form.KeepGame();
-    ++GamePosition;
-    ResultLabel->setText(QString::fromStdString(ResultText(session.Scores().Difference, Komi)));
-    ShowGameState();
 }
 
 bool TOpponent::TakeClick(int X, int Y) {
-    if (!Form.Session.Board)
+    TSession& session = Form.Game();
+    if (!session.Board)
         return true;
-    if (Marking) {
-        if (Purpose != TPurpose::Count &&
-            DeadMarks.ToggleGroup(*Form.Session.Board,
-                                  Form.Session.Board->NearestPoint(*Form.boardImage, X, Y)))
+    if (Game.Counting()) {
+        if (Game.ToggleMark(session.Board->NearestPoint(Form.Image(), X, Y)))
             RefreshBoard();
         return false;
     }
-    if (ComputersTurn() && !GameEnded(*Form.Session.Board)) {
+    if (Game.WaitsForComputer()) {
         Hint(QStringLiteral("The computer is to move: wait, or press Move now."));
         return false;
     }
@@ -274,14 +166,21 @@ bool TOpponent::TakeClick(int X, int Y) {
 }
 
 void TOpponent::OpponentChoiceChange() {
-    LowWinRates = {};
-    GameChanged(true);
+    const auto who = static_cast<TComputerPlays>(std::clamp(OpponentChoice->currentIndex(), 0, 3));
+    if (!Game.ChoiceChanged(who))
+        return;
+    Form.KeepGame();
+    ShowGameState();
+}
+
+void TOpponent::TimeChoiceChange() {
+    Game.SecondsPerMove =
+        ThinkingSeconds[static_cast<std::size_t>(std::clamp(TimeChoice->currentIndex(), 0, 3))];
 }
 
 void TOpponent::OwnershipCheckClick() {
-    if (OwnershipCheck->isChecked() && Ownership.empty() && Purpose == TPurpose::None &&
-        Form.Session.Board && !Marking && Form.Session.ToMove() != TStone::Empty)
-        Think(TPurpose::Estimate, CountSeconds);
+    Game.OwnershipChanged(OwnershipCheck->isChecked());
+    ShowGameState();
     RefreshBoard();
 }
 
@@ -300,44 +199,53 @@ void TOpponent::Hint(const QString& Text) {
 }
 
 void TOpponent::ShowGameState() {
+    if (Game.Thinking())
+        PollTimer.start();
+    else
+        PollTimer.stop();
+    CountButton->setVisible(Game.Counting());
+    ResultLabel->setText(QString::fromStdString(Game.Result()));
     if (HintTimer.isActive())
         return;
-    if (Marking)
-        ProgressLabel->setText(Purpose == TPurpose::Count
+    const TPurpose purpose = Game.Purpose();
+    if (Game.Counting())
+        ProgressLabel->setText(purpose == TPurpose::Count
                                    ? QStringLiteral("Counting...")
                                    : QStringLiteral("Marked dead: click to change"));
-    else if (Purpose == TPurpose::Move)
+    else if (purpose == TPurpose::Move)
         ProgressLabel->setText(QStringLiteral("Thinking..."));
     else
         ProgressLabel->clear();
 }
 
 void TOpponent::RefreshBoard() {
-    Form.boardImage->update();
+    Form.Image().update();
 }
 
 void TOpponent::PaintMarks(QPainter& Painter) const {
-    const TBoard* board = Form.Session.Board.get();
+    const TBoard* board = Form.Game().Board.get();
     if (board == nullptr)
         return;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing);
     const double side = std::max(2, board->Spacing) * 0.45;
-    const bool owners = OwnershipCheck->isChecked() &&
-                        Ownership.size() == static_cast<std::size_t>(board->PointCount);
+    const std::vector<float>& owned = Game.Ownership();
+    const bool owners =
+        OwnershipCheck->isChecked() && owned.size() == static_cast<std::size_t>(board->PointCount);
     for (std::int32_t p = 0; p < board->PointCount; ++p) {
         const TBoardPoint& point = board->Points[static_cast<std::size_t>(p)];
         const QPointF centre(point.ScreenX, point.ScreenY);
-        if (Marking && DeadMarks.IsDead(p)) {
+        if (Game.Counting() && Game.Marks().IsDead(p)) {
             // A cross in the colour that takes the group.
-            const bool black = board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Black;
+            const bool black =
+                board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Black;
             Painter.setPen(QPen(black ? Qt::white : Qt::black, std::max(1.5, side / 6)));
             const double r = side / 2;
             Painter.drawLine(centre + QPointF(-r, -r), centre + QPointF(r, r));
             Painter.drawLine(centre + QPointF(-r, r), centre + QPointF(r, -r));
         }
         if (owners) {
-            const float own = Ownership[static_cast<std::size_t>(p)];
+            const float own = owned[static_cast<std::size_t>(p)];
             const double s = side * std::min(1.0, static_cast<double>(std::fabs(own)));
             if (s < 1)
                 continue;

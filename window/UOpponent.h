@@ -1,11 +1,10 @@
 #pragma once
-// TOpponent: the computer as a player in the window. It chooses whom the computer plays and
-// how long it thinks, runs the search on its own thread through TThinker and plays the
-// answer on the window's thread, passes, resigns, and at the end of a game marks the dead
-// groups for the player to confirm and shows the result.
+// TOpponent: the computer's controls in the window: whom it plays and how long it thinks,
+// Pass, Move now and Count, the progress and result lines and the marks over the board. What
+// the computer does in the game is TComputerGame's; the search is polled on the window's
+// thread, which never waits for it.
 
-#include "game/UGameEnd.h"
-#include "player/UThinker.h"
+#include "game/UComputerGame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,21 +13,16 @@
 #include <QRect>
 #include <QTimer>
 
-#include <array>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 class QPainter;
-class TMainForm;
-
-// Who the computer plays, in the order of the choice.
-enum class TComputerPlays : int { Nobody, Black, White, Both };
+class TFormLink;
 
 class TOpponent {
 public:
     // Creates the controls on Parent; the form lays them out with ResizeControls.
-    TOpponent(TMainForm& Form, QWidget* Parent);
+    TOpponent(TFormLink& Form, QWidget* Parent);
     ~TOpponent();
 
     QLabel* OpponentLabel;
@@ -37,7 +31,7 @@ public:
     QComboBox* TimeChoice; // seconds a move
     QPushButton* PassButton;
     QPushButton* MoveNowButton;
-    QLabel* ProgressLabel; // the search's progress, a hint, or what the count asks
+    QLabel* ProgressLabel;    // the search's progress, a hint, or what the count asks
     QPushButton* CountButton; // shown while dead groups are marked
     QLabel* ResultLabel;
     QCheckBox* OwnershipCheck;
@@ -45,21 +39,16 @@ public:
     // The controls with their bounds at design size, below the size fields.
     std::vector<std::pair<QWidget*, QRect>> Design;
 
-    double Komi = 6.5;
-    // For tests: a fixed number of playouts a move in place of the time choice, and the seed.
-    std::int64_t PlayoutBudget = 0;
-    std::uint64_t Seed = 1;
+    // The computer's side of the game; the controls above show it and drive it.
+    TComputerGame Game;
 
-    TComputerPlays Plays() const;
-    // Whether the computer plays the side to move of the current position.
-    bool ComputersTurn() const;
-    bool Thinking() const { return Purpose != TPurpose::None; }
-    bool Counting() const { return Marking; }
-    const TDeadMarks& Marks() const { return DeadMarks; }
+    TComputerPlays Plays() const { return Game.Plays; }
+    bool ComputersTurn() const { return Game.ComputersTurn(); }
+    bool Thinking() const { return Game.Thinking(); }
+    bool Counting() const { return Game.Counting(); }
+    const TDeadMarks& Marks() const { return Game.Marks(); }
 
-    // The game changed: any search stops and what it would answer is dropped. Played is true
-    // after a move of the player's (or a new game), when the computer may answer at once;
-    // after Undo, Redo or a load it waits for Move now.
+    // The game changed: as TComputerGame::GameChanged, and the game is kept.
     void GameChanged(bool Played);
     // Ends any search at once (Exit, closing the window).
     void Stop();
@@ -72,6 +61,7 @@ public:
     void MoveNowButtonClick();
     void CountButtonClick();
     void OpponentChoiceChange();
+    void TimeChoiceChange();
     void OwnershipCheckClick();
 
     // The dead marks and, with the option on, each point's estimated owner as a square of
@@ -84,30 +74,14 @@ public:
     void Poll();
 
 private:
-    enum class TPurpose { None, Move, Estimate, Count };
-
-    void Think(TPurpose Why, double Seconds);
-    void Answer(const TAnswer& Found);
-    void PlayMove(const TSearchResult& Result);
-    void Resign();
-    void BeginCount();
-    void EndCount();
+    void Resigned();
     void ShowProgress(const TSearchProgress& Progress);
     void Hint(const QString& Text);
+    // The labels, Count and the poll timer as the computer's state says.
     void ShowGameState();
-    double SecondsPerMove() const;
     void RefreshBoard();
 
-    TMainForm& Form;
-    TThinker Thinker;
+    TFormLink& Form;
     QTimer PollTimer;
-    TPurpose Purpose = TPurpose::None;
-    // Counts the changes of the game; an answer for an earlier count is dropped.
-    std::uint64_t GamePosition = 0;
-    TDeadMarks DeadMarks;
-    bool Marking = false;
-    std::vector<float> Ownership; // of GamePosition's board, or empty
-    // Each colour's moves in a row below the resign line, when the computer plays it.
-    std::array<int, 3> LowWinRates{};
     QTimer HintTimer;
 };

@@ -1,6 +1,7 @@
 #include "window/UOverlay.h"
 
 #include "flat/URect.h"
+#include "shapes/UKinds.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -26,15 +27,15 @@ const TBoardPoint& PointAt(const TBoard& Board, std::int32_t P) {
 }
 } // namespace
 
+// A setup step of one stone counts: its record reads back as that move.
 std::int32_t LastMovePoint(const TBoard& Board) {
     if (Board.Current <= 0 || !Board.History[static_cast<std::size_t>(Board.Current)])
         return -1;
-    const TPosition& position = Board.Position();
-    for (std::int32_t i = 0; i < Board.PointCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (position.Colours[at] != TStone::Empty && position.MoveNumbers[at] == Board.Current)
-            return i;
-    }
+    const TStep& step = Board.StepAt(Board.Current);
+    if (step.Action == TAction::Stone)
+        return step.Point;
+    if (step.Action == TAction::Setup && step.Stones.size() == 1)
+        return step.Stones[0].Point;
     return -1;
 }
 
@@ -88,7 +89,7 @@ void PaintNextStone(QPainter& Painter, const TBoard& Board, std::int32_t P, TSto
 }
 
 void PaintCoordinates(QPainter& Painter, const TBoard& Board) {
-    const auto* rect = dynamic_cast<const TRect*>(&Board);
+    const TRect* rect = LatticeOf(Board);
     if (rect == nullptr || rect->Columns < 1 || rect->Rows < 1)
         return;
     const std::int32_t columns = rect->Columns, rows = rect->Rows;

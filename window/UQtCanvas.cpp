@@ -38,6 +38,11 @@ bool Invisible(const QImage& Drawable) {
     }
     return true;
 }
+// The picture as the toolkit's own; null for any other picture.
+const TQtBitmap* NativePicture(const TBitmap* Picture) {
+    return Picture != nullptr && Picture->Native() ? static_cast<const TQtBitmap*>(Picture)
+                                                   : nullptr;
+}
 } // namespace
 
 QFont ArialFont(int PointSize) {
@@ -132,7 +137,7 @@ QColor TQtCanvas::ToQColor(TColor Color) const {
 // one pen for thousands of cells.
 void TQtCanvas::SetPenAndBrush(QPainter& P, bool Fill, bool Smooth) {
     SetPen(P, Pen);
-    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    const auto* pattern = NativePicture(Brush.Bitmap);
     if (!Fill || Brush.Style == TBrushStyle::Clear)
         P.setBrush(Qt::NoBrush);
     else if (pattern != nullptr && !pattern->Image().isNull())
@@ -341,7 +346,7 @@ void TQtCanvas::PlotLines() {
 // shape filled with the picture goes in as one image. True when it did, and the shape still
 // wants its outline.
 bool TQtCanvas::TileShape(QPainter& P, const QPainterPath& Shape) {
-    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    const auto* pattern = NativePicture(Brush.Bitmap);
     if (Raster != nullptr || Brush.Style == TBrushStyle::Clear || pattern == nullptr ||
         pattern->Image().isNull())
         return false;
@@ -361,7 +366,7 @@ bool TQtCanvas::TileShape(QPainter& P, const QPainterPath& Shape) {
 }
 
 TQtCanvas::TBackdropOp TQtCanvas::Backdrop(bool IsEllipse, const TBox& Box) const {
-    const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    const auto* pattern = NativePicture(Brush.Bitmap);
     return {IsEllipse,        Box, Pen, Brush, pattern != nullptr ? pattern->Image().cacheKey() : 0,
             ButtonFace.rgba()};
 }
@@ -439,7 +444,7 @@ void TQtCanvas::PaintFill(const TBox& Box) {
         if (TileShape(p, shape))
             return;
     }
-    if (const auto* pattern = dynamic_cast<const TQtBitmap*>(Brush.Bitmap);
+    if (const auto* pattern = NativePicture(Brush.Bitmap);
         pattern != nullptr && !pattern->Image().isNull())
         p.fillRect(area, pattern->Pattern());
     else
@@ -505,7 +510,7 @@ void TQtCanvas::LineTo(int X, int Y) {
 }
 
 void TQtCanvas::StretchDraw(const TBox& Box, const TBitmap& Picture) {
-    const auto* picture = dynamic_cast<const TQtBitmap*>(&Picture);
+    const auto* picture = NativePicture(&Picture);
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     if (picture == nullptr || picture->Image().isNull() || w <= 0 || h <= 0)
         return;

@@ -27,6 +27,7 @@ public:
 
     int Width() const override { return Picture.width(); }
     int Height() const override { return Picture.height(); }
+    bool Native() const override { return true; }
     bool Transparent() const { return IsTransparent; }
     const QImage& Image() const { return Picture; }
     // The picture as a repeating fill.

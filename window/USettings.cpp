@@ -1,12 +1,14 @@
 #include "window/USettings.h"
 
 #include "window/UBoardInput.h"
-#include "window/UMain.h"
+#include "window/UDesktop.h"
+#include "window/UFormLink.h"
 #include "window/UMenu.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QSettings>
+#include <QWidget>
 
 namespace {
 const QString GeometryKey = QStringLiteral("window/geometry");
@@ -25,10 +27,10 @@ void Restore(QSettings& Settings, const QString& Key, QAction* Action) {
 }
 } // namespace
 
-void RestoreSettings(TMainForm& Form, QSettings& Settings) {
+void RestoreSettings(TFormLink& Form, QSettings& Settings) {
     if (const QByteArray place = Settings.value(GeometryKey).toByteArray(); !place.isEmpty())
-        Form.restoreGeometry(place);
-    TMainMenu& menu = *Form.Menu;
+        Form.Window().restoreGeometry(place);
+    TMainMenu& menu = *Form.Parts().Menu;
     // Bitmaps only while the pictures are there: without them the item is off.
     Restore(Settings, BitmapsKey, menu.BitmapsAction);
     Restore(Settings, NumbersKey, menu.NumbersAction);
@@ -38,13 +40,14 @@ void RestoreSettings(TMainForm& Form, QSettings& Settings) {
     Restore(Settings, CoordinatesKey, menu.CoordinatesAction);
     const QString folder = Settings.value(GameFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        Form.SaveDialog.InitialDirectory = Form.LoadDialog.InitialDirectory = folder;
+        Form.Parts().SaveDialog->InitialDirectory = Form.Parts().LoadDialog->InitialDirectory =
+            folder;
     menu.PictureFolder = Settings.value(PictureFolderKey).toString();
 }
 
-void StoreSettings(TMainForm& Form, QSettings& Settings) {
-    Settings.setValue(GeometryKey, Form.saveGeometry());
-    TMainMenu& menu = *Form.Menu;
+void StoreSettings(TFormLink& Form, QSettings& Settings) {
+    Settings.setValue(GeometryKey, Form.Window().saveGeometry());
+    TMainMenu& menu = *Form.Parts().Menu;
     if (menu.BitmapsAction->isEnabled())
         Settings.setValue(BitmapsKey, menu.BitmapsAction->isChecked());
     Settings.setValue(NumbersKey, menu.NumbersAction->isChecked());
@@ -53,7 +56,8 @@ void StoreSettings(TMainForm& Form, QSettings& Settings) {
     Settings.setValue(NextStoneKey, menu.NextStoneAction->isChecked());
     Settings.setValue(CoordinatesKey, menu.CoordinatesAction->isChecked());
     // A name the user chose is a whole path; the default name alone says nothing.
-    for (const QString& name : {Form.SaveDialog.FileName, Form.LoadDialog.FileName}) {
+    for (const QString& name :
+         {Form.Parts().SaveDialog->FileName, Form.Parts().LoadDialog->FileName}) {
         if (QFileInfo(name).isAbsolute()) {
             Settings.setValue(GameFolderKey, QFileInfo(name).absolutePath());
             break;

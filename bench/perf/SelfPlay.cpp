@@ -3,7 +3,7 @@
 // Usage: perf_selfplay GEOMETRY SIZE GAMES PLAYOUTS VARIANT [PARALLEL]
 //   VARIANT: norave, nopriors, nocapture, nopatterns, noselfatari, explore=C, quarter, random
 // Prints one line: variant, games, the full player's wins, its rate and 95 % interval.
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
 #include "player/UPlayout.h"
 
@@ -43,11 +43,8 @@ bool PlayGame(TKind Kind, const TBoardSize& Size, const TContender& Full, const 
         if (side.Random) {
             std::vector<std::int32_t> legal;
             for (std::int32_t p = 0; p < n; ++p)
-                if (board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
-                    board->PlayStone(p, true)) {
-                    board->PopPosition();
+                if (board->Refusal(p, true) == TRefusal::None)
                     legal.push_back(p);
-                }
             if (!legal.empty())
                 choice = legal[random.Below(static_cast<std::uint32_t>(legal.size()))];
         } else {
@@ -64,7 +61,7 @@ bool PlayGame(TKind Kind, const TBoardSize& Size, const TContender& Full, const 
         if (choice == PassMove) {
             ++passes;
             previous.clear(); // a pass lifts the repetition ban
-            board->Position().ToMove = Opponent(toMove);
+            board->Pass();
         } else {
             passes = 0;
             previous = colours;

@@ -1,6 +1,6 @@
 // Playouts per second from the empty board, one thread, on the shapes people play most, and
 // the same search on 1 to 8 threads.
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
 #include "player/UPlayout.h"
 

@@ -1,5 +1,5 @@
 #include "flat/USquare.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "records/USGF.h"
 
 #include <benchmark/benchmark.h>

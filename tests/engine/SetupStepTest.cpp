@@ -17,8 +17,7 @@ std::int32_t PlaceOneByOne(TBoard& Board, const std::vector<TSetupStone>& Stones
     std::int32_t placed = 0;
     for (const TSetupStone& stone : Stones) {
         const TStone side = Board.Position().ToMove;
-        Board.Position().ToMove = stone.Colour;
-        placed += Board.PlayStone(stone.Point, false) ? 1 : 0;
+        placed += Board.Play({stone.Colour, stone.Point, false}) == TRefusal::None ? 1 : 0;
         Board.Position().ToMove = side;
     }
     return placed;
@@ -139,9 +138,7 @@ TEST(SetupStepRandom, MatchesPlacingOneByOne) {
                 const TStone colour = random() % 2 ? B : W;
                 const int p = point(random);
                 const bool alternate = random() % 4 != 0;
-                stepped->Position().ToMove = colour;
-                single->Position().ToMove = colour;
-                ASSERT_EQ(stepped->PlayStone(p, alternate), single->PlayStone(p, alternate))
+                ASSERT_EQ(stepped->Play({colour, p, alternate}), single->Play({colour, p, alternate}))
                     << game;
             } else {
                 std::vector<TSetupStone> stones(1 + random() % 6);

@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(Session.MakeBoard(KindNormal, {9, 9, 6, 5}));
         Session.StartBoard(TStone::Black);
     }
-    TSquare& Board() { return dynamic_cast<TSquare&>(*Session.Board); }
+    TSquare& Board() { return static_cast<TSquare&>(*Session.Board); }
     std::int32_t At(int Column, int Row) { return Board().PointIndex(Column, Row); }
     void Set(const TRows& Rows) {
         for (int r = 0; r < 9; ++r)

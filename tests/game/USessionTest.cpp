@@ -187,7 +187,7 @@ TEST_F(SessionTest, ScoresCountTerritoryAndPrisoners) {
 
 TEST_F(SessionTest, ScrollBarsPassTheirChangeToTheBoard) {
     Make(KindTorus, {5, 5, 6, 5});
-    auto& torus = dynamic_cast<TRect&>(*Session.Board);
+    auto& torus = static_cast<TRect&>(*Session.Board);
     Session.HorizontalScrollChange(ScrollCentre + 2);
     Session.VerticalScrollChange(ScrollCentre - 1);
     EXPECT_EQ(Session.HorizontalPosition, ScrollCentre + 2);
@@ -263,7 +263,7 @@ TEST_F(SessionTest, LoadBuildsTheBoardSizeTheFileGives) {
         EXPECT_EQ(loaded.Kind, c.Selected);
         EXPECT_EQ(loaded.Size.Width, c.Columns);
         EXPECT_EQ(loaded.Size.Height, c.Rows);
-        const auto& rect = dynamic_cast<const TRect&>(*Session.Board);
+        const auto& rect = static_cast<const TRect&>(*Session.Board);
         EXPECT_EQ(rect.Columns, c.Columns);
         EXPECT_EQ(rect.Rows, c.Rows);
         TKind kind{};
@@ -275,7 +275,7 @@ TEST_F(SessionTest, LoadBuildsTheBoardSizeTheFileGives) {
     }
     // A loaded game is kept like any board with moves: the one before the last load is
     // what Undo at its first position brings back.
-    const auto* previous = dynamic_cast<const TRect*>(Session.PreviousBoard.get());
+    const TRect* previous = Session.PreviousBoard ? LatticeOf(*Session.PreviousBoard) : nullptr;
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->Columns, 9);
     EXPECT_EQ(previous->Rows, 13);

@@ -57,7 +57,7 @@ TEST(GtpGame, RandomGamesOnEveryShapeScoreAsTheBoardCounts) {
             ++moves;
         }
         EXPECT_TRUE(game.TwoPasses());
-        EXPECT_EQ(game.Moves.size(), moves);
+        EXPECT_EQ(game.Moves().size(), moves);
     }
 }
 
@@ -97,8 +97,28 @@ TEST(GtpGame, PlayRefusesWhatTheBoardRefusesAndKeepsTheGame) {
     EXPECT_FALSE(game.Play(TStone::White, 16));
     EXPECT_FALSE(game.Play(TStone::White, -7));
     EXPECT_EQ(game.Board().Current, current);
-    EXPECT_EQ(game.Moves.size(), 1u);
+    EXPECT_EQ(game.Moves().size(), 1u);
     EXPECT_TRUE(game.IsLegal(TStone::White, 6));
-    EXPECT_EQ(game.Moves.size(), 1u);
+    EXPECT_EQ(game.Moves().size(), 1u);
     EXPECT_EQ(game.Board().Current, current);
+}
+
+// A pass is a move as players count them, as on the window's board; undo takes it back.
+TEST(GtpGame, PassTakesAMoveNumberAndTheMovesListReadsTheBoard) {
+    TGtpGame game;
+    game.SetGeometry(KindNormal, {5, 5, 6, 5});
+    ASSERT_TRUE(game.Play(TStone::Black, PassMove));
+    ASSERT_TRUE(game.Play(TStone::Black, 12));
+    EXPECT_EQ(game.Board().Position().MoveNumbers[12], 2);
+    ASSERT_TRUE(game.Play(TStone::White, PassMove));
+    EXPECT_TRUE(game.Board().IsPass(1));
+    const std::vector<TMove> moves = game.Moves();
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0].Point, PassMove);
+    EXPECT_EQ(moves[0].Colour, TStone::Black);
+    EXPECT_EQ(moves[1].Point, 12);
+    EXPECT_EQ(moves[2].Colour, TStone::White);
+    ASSERT_TRUE(game.Undo());
+    EXPECT_EQ(game.Moves().size(), 2u);
+    EXPECT_FALSE(game.TwoPasses());
 }

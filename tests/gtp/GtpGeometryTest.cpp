@@ -126,7 +126,7 @@ TEST(GtpGeometry, BadShapesAndSizesAreRefused) {
         EXPECT_EQ(engine.Execute(c.Line), c.Response) << c.Line;
     // A refused shape keeps the board and its game.
     EXPECT_EQ(engine.Execute("veltane-geometry"), "= klein 7 6\n\n");
-    EXPECT_EQ(engine.Game().Moves.size(), 1u);
+    EXPECT_EQ(engine.Game().Moves().size(), 1u);
 }
 
 TEST(GtpGeometry, ShowboardWritesNumberedLinesOffTheLattice) {

@@ -91,7 +91,7 @@ TEST(GtpLoop, EndOfInputLetsEverySearchRunItsBudget) {
     std::istringstream in("boardsize 5\ngenmove b\ngenmove w\n");
     std::ostringstream out;
     RunGtp(engine, in, out);
-    EXPECT_EQ(engine.Game().Moves.size(), 2u);
+    EXPECT_EQ(engine.Game().Moves().size(), 2u);
     // One log line per search, each with its whole budget.
     std::istringstream lines(log.str());
     std::string line;

@@ -60,8 +60,8 @@ TEST(GtpSearch, GenmoveOnEveryShapePlaysTheSameLegalMoveForTheSameSeed) {
         ASSERT_TRUE(ParseVertex(board, moves[0], p)) << moves[0];
         ASSERT_NE(p, PassMove);
         EXPECT_EQ(board.Position().Colours[static_cast<std::size_t>(p)], TStone::White);
-        ASSERT_EQ(first.Game().Moves.size(), 2u);
-        EXPECT_EQ(first.Game().Moves.back().Point, p);
+        ASSERT_EQ(first.Game().Moves().size(), 2u);
+        EXPECT_EQ(first.Game().Moves().back().Point, p);
         // The move is the game's: undo takes it back.
         EXPECT_EQ(first.Execute("undo"), "=\n\n");
         EXPECT_EQ(board.Position().Colours[static_cast<std::size_t>(p)], TStone::Empty);

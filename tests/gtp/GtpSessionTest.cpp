@@ -94,6 +94,10 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "showboard",
                                                "time_settings",
                                                "time_left",
+                                               "kgs-time_settings",
+                                               "fixed_handicap",
+                                               "place_free_handicap",
+                                               "set_free_handicap",
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
                                                "veltane-ownership"};
@@ -172,7 +176,7 @@ TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
                          {"play w A1", "=\n\n"},
                          {"play b A1", "? illegal move\n\n"},
                      });
-    EXPECT_EQ(corner.Game().Moves.size(), 3u);
+    EXPECT_EQ(corner.Game().Moves().size(), 3u);
 }
 
 TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {

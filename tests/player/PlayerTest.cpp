@@ -1,6 +1,6 @@
 // The search: the same game from the same seed, the obvious tactics, the end of the game,
 // ownership and dead stones, and stopping on request.
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
 #include "support/TestBoards.h"
 

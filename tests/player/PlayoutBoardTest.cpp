@@ -1,6 +1,6 @@
 // The playout board against TBoard::PlayStone: the same legal moves, the same captures and the
 // same repetition rule, on random games of every shape.
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "player/UPlayout.h"
 #include "support/TestBoards.h"
 

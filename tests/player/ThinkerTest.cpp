@@ -1,6 +1,6 @@
 #include "player/UThinker.h"
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <gtest/gtest.h>
 

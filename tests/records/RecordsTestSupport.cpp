@@ -24,15 +24,11 @@ std::unique_ptr<TRect> StartedBoard(TKind Kind, int Columns, int Rows) {
     size.Width = Columns;
     size.Height = Rows;
     std::unique_ptr<TBoard> board = StartedBoard(Kind, size);
-    return std::unique_ptr<TRect>(&dynamic_cast<TRect&>(*board.release()));
+    return std::unique_ptr<TRect>(&static_cast<TRect&>(*board.release()));
 }
 
 bool Play(TRect& Board, TStone Colour, int Column, int Row) {
-    Board.Position().ToMove = Colour;
-    const bool accepted = Board.PlayStone(Board.PointIndex(Column, Row), true);
-    if (accepted)
-        Board.RedoLimit = Board.Current;
-    return accepted;
+    return Board.Play({Colour, Board.PointIndex(Column, Row), true}) == TRefusal::None;
 }
 
 bool Kill(TRect& Board, int Column, int Row) {
@@ -90,8 +86,7 @@ void PlayRandomGame(TBoard& Board, std::mt19937& Random, int Moves, bool Kills, 
             TStone colour = Board.Position().ToMove;
             if (colour == TStone::Empty || what == 3)
                 colour = what % 2 ? TStone::Black : TStone::White;
-            Board.Position().ToMove = colour;
-            done += accept(Board.PlayStone(point(Random), true));
+            done += accept(Board.Play({colour, point(Random), true}) == TRefusal::None);
         }
     }
 }

@@ -4,7 +4,7 @@
 
 #include "flat/URect.h"
 #include "flat/USquare.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <functional>

@@ -114,17 +114,11 @@ void PlayShapeGame(TBoard& Board, std::mt19937& Random, int Moves, bool Undos) {
         } else if (Undos && what == 1 && Board.Current < Board.RedoLimit) {
             ++Board.Current;
         } else {
-            // Mostly alternating, now and then the same colour twice; a refused click leaves
-            // the side to move as it was, so that the record holds all the game says.
+            // Mostly alternating, now and then the same colour twice.
             const TStone side = Board.Position().ToMove;
             const TStone colour = what == 3 ? Opponent(side) : side;
-            Board.Position().ToMove = colour;
-            if (Board.PlayStone(point(Random), true)) {
-                Board.RedoLimit = Board.Current;
+            if (Board.Play({colour, point(Random), true}) == TRefusal::None)
                 ++done;
-            } else {
-                Board.Position().ToMove = side;
-            }
         }
     }
 }

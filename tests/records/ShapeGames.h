@@ -2,7 +2,7 @@
 // Games on every shape for the record tests: the shapes and sizes tried, and games with setup
 // nodes, captures and a redo line played on them.
 
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <memory>
 #include <ostream>

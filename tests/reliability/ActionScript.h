@@ -4,7 +4,7 @@
 // after every action.
 
 #include "engine/UBoard.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/UBoard.h"
 #include "flat/URect.h"
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 #include "window/UQtCanvas.h"
 
 namespace {
@@ -139,7 +139,7 @@ TEST_F(CanvasTest, BiggerFontIsWider) {
 }
 
 TEST_F(WindowTest, FirstBoardShowsWoodAndPlayedStone) {
-    const auto& rect = dynamic_cast<TRect&>(*Form->Session.Board);
+    const auto& rect = static_cast<TRect&>(*Form->Session.Board);
     const int played = rect.PointIndex(4, 4);
     ClickPoint(played);
     const QImage& picture = Form->boardImage->Picture();

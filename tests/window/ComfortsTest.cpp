@@ -123,7 +123,7 @@ TEST_F(ComfortsTest, ShortcutsDoWhatTheirButtonsDo) {
     EXPECT_EQ(Form->Session.Board->Current, 2);
     QTest::keyClick(Form.get(), Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(Form->KindGroup->ItemIndex(), KindTorus);
-    EXPECT_NE(dynamic_cast<TRect*>(Form->Session.Board.get()), nullptr);
+    EXPECT_NE(LatticeOf(*Form->Session.Board), nullptr);
     QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(Desktop.DialogKinds.size(), 1u);
     EXPECT_EQ(Desktop.DialogKinds[0], "save");
@@ -187,7 +187,7 @@ TEST_F(ComfortsTest, SaveWritesTheChosenFileAgainWithoutAsking) {
 
 TEST_F(ComfortsTest, DragTurnsASolidBoardAndNeverPlays) {
     ChooseKind(KindFaceCube);
-    const auto before = dynamic_cast<TSphere&>(*Form->Session.Board).ViewMatrix;
+    const auto before = static_cast<TSphere&>(*Form->Session.Board).ViewMatrix;
     const QPoint centre(Form->boardImage->width() / 2, Form->boardImage->height() / 2);
     const std::int32_t front = Form->Session.Board->NearestPoint(*Form->boardImage, centre.x(), centre.y());
     DragMouse(centre, centre + QPoint(300, 120));
@@ -197,7 +197,7 @@ TEST_F(ComfortsTest, DragTurnsASolidBoardAndNeverPlays) {
     EXPECT_GT(Pixel(front).y(), centre.y() + 20);
     EXPECT_LT(Form->HorizontalScroll->value(), 5000);
     EXPECT_LT(Form->VerticalScroll->value(), 5000);
-    EXPECT_NE(dynamic_cast<TSphere&>(*Form->Session.Board).ViewMatrix, before);
+    EXPECT_NE(static_cast<TSphere&>(*Form->Session.Board).ViewMatrix, before);
 }
 
 TEST_F(ComfortsTest, DragShiftsAJoinedBoardUnderTheHand) {

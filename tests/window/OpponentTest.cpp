@@ -24,7 +24,7 @@ protected:
         return !Computer().Thinking();
     }
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     // Plays the rows' stones ('X' Black, 'O' White) straight on the board, Black to move.
     void Set(const std::vector<std::string>& Rows) {
@@ -34,8 +34,8 @@ protected:
                 const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
                 if (ch == '.')
                     continue;
-                board.Position().ToMove = ch == 'X' ? TStone::Black : TStone::White;
-                ASSERT_TRUE(board.PlayStone(At(c + 1, r + 1), true));
+                const TStone colour = ch == 'X' ? TStone::Black : TStone::White;
+                ASSERT_EQ(board.Play({colour, At(c + 1, r + 1), true}), TRefusal::None);
             }
         board.Position().ToMove = TStone::Black;
         board.AcceptStep();
@@ -56,7 +56,7 @@ TEST_F(OpponentTest, NobodyIsTheDefaultAndTheWindowPlaysAsBefore) {
 }
 
 TEST_F(OpponentTest, ComputerAnswersAsWhiteOnEveryShape) {
-    Computer().PlayoutBudget = 300;
+    Computer().Game.PlayoutBudget = 300;
     Plays(TComputerPlays::White);
     for (int kind = 0; kind < KindCount; ++kind) {
         SCOPED_TRACE(GeometryOf(static_cast<TKind>(kind)).Name);
@@ -88,9 +88,10 @@ TEST_F(OpponentTest, UndoWhileThinkingStopsTheSearchAndDropsItsAnswer) {
     QTest::qWait(300);
     EXPECT_EQ(Form->Session.Board->Current, 0);
     EXPECT_EQ(Form->Session.Board->RedoLimit, 1);
-    // Undo left the computer waiting for Move now, which plays for the side to move.
+    // Redo brings back the player's move; the computer is to move, and thinks.
     Form->RedoButton->click();
-    EXPECT_FALSE(Computer().Thinking());
+    EXPECT_EQ(Form->Session.Board->Current, 1);
+    EXPECT_TRUE(Computer().Thinking());
     Computer().MoveNowButton->click();
     ASSERT_TRUE(WaitForComputer(10));
     EXPECT_EQ(Form->Session.Board->Current, 2);
@@ -131,7 +132,7 @@ TEST_F(OpponentTest, TwoPassesMarkTheDeadAndCountGivesTheResult) {
     // lies in atari in Black's side.
     Set({"...XO....", ".X.XO....", "XO.XO....", ".X.XO....", "...XO....", "...XO....",
          "...XO....", "...XO....", "...XO...."});
-    Computer().PlayoutBudget = 4000;
+    Computer().Game.PlayoutBudget = 4000;
     Computer().PassButton->click();
     Computer().PassButton->click();
     ASSERT_TRUE(GameEnded(*Form->Session.Board));
@@ -210,7 +211,7 @@ TEST_F(OpponentTest, OwnershipSquaresComeOverThePictureOnlyWhenAsked) {
         return Form->boardImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage without = shown();
-    Computer().PlayoutBudget = 500;
+    Computer().Game.PlayoutBudget = 500;
     Form->Menu->OwnershipAction->trigger();
     EXPECT_TRUE(Computer().OwnershipCheck->isChecked());
     ASSERT_TRUE(WaitForComputer());
@@ -223,7 +224,7 @@ TEST_F(OpponentTest, AComputerThatStaysFarBehindResignsAndTheGameStays) {
     TypeOver(Form->WidthEdit, "7");
     // Black has walled off the whole board; White has nothing.
     Set({"..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X.", "..X..X."});
-    Computer().PlayoutBudget = 600;
+    Computer().Game.PlayoutBudget = 600;
     Plays(TComputerPlays::White);
     Form->Session.SetToMove(TStone::White);
     Computer().MoveNowButton->click();
@@ -245,4 +246,65 @@ TEST_F(OpponentTest, AComputerThatStaysFarBehindResignsAndTheGameStays) {
     EXPECT_TRUE(Desktop.Messages[0].contains("resigns"));
     EXPECT_EQ(Computer().ResultLabel->text(), "B+R");
     EXPECT_GT(Form->Session.Board->Current, 1); // the game stays on the board
+}
+
+TEST_F(OpponentTest, TheHintThatTheComputerIsToMoveFitsItsLineAtEverySize) {
+    Plays(TComputerPlays::White);
+    Computer().TimeChoice->setCurrentIndex(3);
+    ClickPoint(40);
+    ClickPoint(41);
+    const QLabel& line = *Computer().ProgressLabel;
+    ASSERT_EQ(line.text(), "The computer is to move: wait, or press Move now.");
+    for (const QSize outer : {QSize(0, 0), QSize(640, 480), QSize(1100, 800), QSize(1920, 1200)}) {
+        if (!outer.isEmpty())
+            ResizeOuter(outer.width(), outer.height());
+        SCOPED_TRACE(outer.width());
+        // Every line the label shows lies inside it, and inside the window.
+        const QRect shown = line.fontMetrics().boundingRect(line.contentsRect(),
+                                                            static_cast<int>(line.alignment()) |
+                                                                (line.wordWrap() ? Qt::TextWordWrap : 0),
+                                                            line.text());
+        EXPECT_LE(shown.width(), line.contentsRect().width());
+        EXPECT_LE(shown.height(), line.contentsRect().height());
+        EXPECT_LE(line.geometry().right(), Form->width());
+        // The two lines push the controls below down; they stay inside the window.
+        EXPECT_LE(Computer().OwnershipCheck->geometry().bottom(), Form->height());
+    }
+    Computer().Stop();
+}
+
+TEST_F(OpponentTest, UndoAndRedoTakeThePlayersMoveWithTheComputersAnswer) {
+    Computer().Game.PlayoutBudget = 300;
+    Plays(TComputerPlays::White);
+    ClickPoint(40);
+    ASSERT_TRUE(WaitForComputer());
+    ClickPoint(200);
+    ASSERT_TRUE(WaitForComputer());
+    TBoard& board = *Form->Session.Board;
+    ASSERT_EQ(board.Current, 4);
+    struct Step {
+        QPushButton* Button;
+        std::int32_t Current;
+    };
+    const Step steps[] = {{Form->UndoButton, 2}, {Form->UndoButton, 0}, {Form->RedoButton, 2},
+                          {Form->RedoButton, 4}, {Form->UndoButton, 2}};
+    for (const Step& s : steps) {
+        s.Button->click();
+        EXPECT_EQ(board.Current, s.Current);
+        EXPECT_EQ(board.Position().ToMove, TStone::Black); // the player's turn again
+        EXPECT_FALSE(Computer().Thinking());
+        EXPECT_EQ(board.RedoLimit, 4);
+    }
+    // The computer to move after a change of choice: Undo and Redo stay one step.
+    Plays(TComputerPlays::Nobody);
+    Form->UndoButton->click();
+    EXPECT_EQ(board.Current, 1);
+    Form->RedoButton->click();
+    EXPECT_EQ(board.Current, 2);
+    // White's turn once the player hands it over, and it thinks.
+    Form->UndoButton->click();
+    Plays(TComputerPlays::White);
+    EXPECT_TRUE(Computer().Thinking());
+    ASSERT_TRUE(WaitForComputer());
+    EXPECT_EQ(board.Current, 2);
 }

@@ -16,7 +16,7 @@ class PlayTest : public WindowTest {
 protected:
     // Lattice point of the current rectangular board, columns and rows from 1.
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     QStringList Labels() const {
         return {Form->BlackTerritoryLabel->text(), Form->WhiteTerritoryLabel->text(),

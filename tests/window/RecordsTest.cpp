@@ -12,7 +12,7 @@ protected:
     QTemporaryDir Folder;
     QString File(const char* Name) const { return Folder.filePath(Name); }
     int At(int Column, int Row) const {
-        return dynamic_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
     }
     static std::string Contents(const QString& Name) {
         std::ifstream in(Name.toStdString(), std::ios::binary);

@@ -19,32 +19,21 @@ struct KindCase {
     const char* MainCaption;
     const char* AuxCaption;
     bool Width, Height, Size, Cut, Horizontal, Vertical, Save;
-    const std::type_info& Built;
     std::int32_t PointCount; // with the design fields 19, 19, 6, 5
 };
 
 const std::vector<KindCase>& KindCases() {
     static const std::vector<KindCase> cases = {
-        {KindNormal, true, true, "Width", "Height", true, true, false, false, false, false, true,
-         typeid(TSquare), 361},
-        {KindCylinder, true, true, "Width", "Height", true, true, false, false, true, false, true,
-         typeid(TCylinder), 361},
-        {KindTorus, true, true, "Width", "Height", true, true, false, false, true, true, true,
-         typeid(TTorus), 361},
-        {KindMoebius, true, true, "Width", "Height", true, true, false, false, true, false, true,
-         typeid(TMoebius), 361},
-        {KindKlein, true, true, "Width", "Height", true, true, false, false, true, true, true,
-         typeid(TKlein), 361},
-        {KindDiamond, true, false, "Width", "Cut", true, false, false, false, false, false, false,
-         typeid(TDiamond), -1},
-        {KindOctagon, true, true, "Width", "Cut", true, false, false, true, false, false, false,
-         typeid(TOctagon), -1},
-        {KindFaceCube, true, false, "Size", "Cut", false, false, true, false, true, true, false,
-         typeid(TFaceCube), -1},
-        {KindEdgeCube, true, false, "Size", "Cut", false, false, true, false, true, true, false,
-         typeid(TEdgeCube), -1},
-        {KindSphere, false, false, "Size", "Cut", false, false, false, false, true, true, false,
-         typeid(TRIDDH), 60},
+        {KindNormal, true, true, "Width", "Height", true, true, false, false, false, false, true, 361},
+        {KindCylinder, true, true, "Width", "Height", true, true, false, false, true, false, true, 361},
+        {KindTorus, true, true, "Width", "Height", true, true, false, false, true, true, true, 361},
+        {KindMoebius, true, true, "Width", "Height", true, true, false, false, true, false, true, 361},
+        {KindKlein, true, true, "Width", "Height", true, true, false, false, true, true, true, 361},
+        {KindDiamond, true, false, "Width", "Cut", true, false, false, false, false, false, false, -1},
+        {KindOctagon, true, true, "Width", "Cut", true, false, false, true, false, false, false, -1},
+        {KindFaceCube, true, false, "Size", "Cut", false, false, true, false, true, true, false, -1},
+        {KindEdgeCube, true, false, "Size", "Cut", false, false, true, false, true, true, false, -1},
+        {KindSphere, false, false, "Size", "Cut", false, false, false, false, true, true, false, 60},
     };
     return cases;
 }
@@ -61,7 +50,10 @@ TEST_F(WindowTest, EveryGeometryItemShowsItsFieldsAndBuildsItsBoard) {
         ChooseKind(c.Kind);
         ASSERT_TRUE(Form->Session.Board);
         EXPECT_EQ(Form->Session.PreviousBoard.get(), before);
-        EXPECT_EQ(typeid(*Form->Session.Board), c.Built);
+        TKind built{};
+        TBoardSize size;
+        ASSERT_TRUE(KindOfBoard(*Form->Session.Board, built, size));
+        EXPECT_EQ(built, c.Kind);
         if (c.PointCount > 0) {
             EXPECT_EQ(Form->Session.Board->PointCount, c.PointCount);
         }
@@ -87,7 +79,7 @@ TEST_F(WindowTest, TypingOverSelectedWidthGivesSquareBoardsBuiltOnce) {
     TBoard* first = Form->Session.Board.get();
     ASSERT_EQ(Form->WidthEdit->selectedText(), "19");
     QTest::keyClicks(Form->WidthEdit, "2");
-    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
+    auto* square = BuiltAs<TSquare>(Form->Session.Board.get(), KindNormal);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 2);
     EXPECT_EQ(square->Rows, 2);
@@ -97,7 +89,7 @@ TEST_F(WindowTest, TypingOverSelectedWidthGivesSquareBoardsBuiltOnce) {
     EXPECT_EQ(Form->WidthEdit->selectedText(), "2");
     EXPECT_EQ(Form->HeightEdit->selectedText(), "2");
     QTest::keyClicks(Form->WidthEdit, "5");
-    square = dynamic_cast<TSquare*>(Form->Session.Board.get());
+    square = BuiltAs<TSquare>(Form->Session.Board.get(), KindNormal);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 5);
     EXPECT_EQ(square->Rows, 5);
@@ -119,7 +111,7 @@ TEST_F(WindowTest, InvalidWidthKeepsBoardAndCaretUntilCorrected) {
     EXPECT_FALSE(Shown(Form->HeightEdit));
     EXPECT_TRUE(Shown(Form->AuxLabel));
     QTest::keyClicks(Form->WidthEdit, "3");
-    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
+    auto* square = BuiltAs<TSquare>(Form->Session.Board.get(), KindNormal);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 13);
     EXPECT_EQ(square->Rows, 13);
@@ -149,7 +141,7 @@ TEST_F(WindowTest, FieldValueReadsDigitsOnly) {
 
 TEST_F(WindowTest, LeadingZerosAreRead) {
     TypeOver(Form->WidthEdit, "007");
-    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
+    auto* square = BuiltAs<TSquare>(Form->Session.Board.get(), KindNormal);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 7);
 }
@@ -164,7 +156,10 @@ TEST_F(WindowTest, OverlongNumberIsOutOfRangeWithoutMessage) {
     // Hidden by another geometry, the field no longer blocks rebuilds.
     ChooseKind(KindSphere);
     EXPECT_NE(Form->Session.Board.get(), first);
-    EXPECT_NE(dynamic_cast<TRIDDH*>(Form->Session.Board.get()), nullptr);
+    TKind built{};
+    TBoardSize size;
+    ASSERT_TRUE(KindOfBoard(*Form->Session.Board, built, size));
+    EXPECT_EQ(built, KindSphere);
 }
 
 TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
@@ -183,7 +178,7 @@ TEST_F(WindowTest, OctagonCutRangeFollowsWidth) {
         Form->CutEdit->setText("1");
         Form->WidthEdit->setText(c.Width);
         Form->CutEdit->setText(c.Cut);
-        auto* octagon = dynamic_cast<TOctagon*>(Form->Session.Board.get());
+        auto* octagon = BuiltAs<TOctagon>(Form->Session.Board.get(), KindOctagon);
         ASSERT_NE(octagon, nullptr);
         EXPECT_EQ(octagon->Width == FieldValue(QString::fromUtf8(c.Width)) && octagon->Cut == FieldValue(QString::fromUtf8(c.Cut)),
                   c.Built);
@@ -194,7 +189,7 @@ TEST_F(WindowTest, WidthOfNonRectangularGeometryLeavesHeightAlone) {
     ChooseKind(KindDiamond);
     TypeOver(Form->WidthEdit, "7");
     EXPECT_EQ(Form->HeightEdit->text(), "19");
-    auto* diamond = dynamic_cast<TDiamond*>(Form->Session.Board.get());
+    auto* diamond = BuiltAs<TDiamond>(Form->Session.Board.get(), KindDiamond);
     ASSERT_NE(diamond, nullptr);
     EXPECT_EQ(diamond->Width, 7);
 }
@@ -213,7 +208,7 @@ TEST_F(WindowTest, SwitchFromTorusToDiamondRecentresAndUndoReturns) {
     EXPECT_EQ(Form->Session.VerticalPosition, 5000);
     EXPECT_TRUE(Shown(Form->SaveButton)); // every board saves
     // Re-centring passed the way back to the torus before it was retired.
-    auto* t = dynamic_cast<TTorus*>(torus);
+    auto* t = BuiltAs<TTorus>(torus, KindTorus);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->OffsetX, 0);
     EXPECT_EQ(t->OffsetY, 0);

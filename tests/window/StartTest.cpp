@@ -9,7 +9,7 @@
 
 TEST_F(WindowTest, StartsWithNineteenByNineteenNormalBoard) {
     ASSERT_TRUE(Form->Session.Board);
-    auto* square = dynamic_cast<TSquare*>(Form->Session.Board.get());
+    auto* square = BuiltAs<TSquare>(Form->Session.Board.get(), KindNormal);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Columns, 19);
     EXPECT_EQ(square->Rows, 19);
@@ -197,10 +197,11 @@ TEST_F(PictureTest, PicturesBesideTheProgramServeWhenWorkingFolderHasNone) {
 TEST_F(PictureTest, StonePicturesAreTransparentAndTheTextureIsNot) {
     Desktop.Folders = {BuiltPictures()};
     TMainForm form(Desktop);
-    auto* texture = dynamic_cast<const TQtBitmap*>(UsableBitmap(BoardTexture));
-    auto* black = dynamic_cast<const TQtBitmap*>(UsableBitmap(BlackStone));
+    auto* texture = static_cast<const TQtBitmap*>(UsableBitmap(BoardTexture));
+    auto* black = static_cast<const TQtBitmap*>(UsableBitmap(BlackStone));
     ASSERT_NE(texture, nullptr);
     ASSERT_NE(black, nullptr);
+    EXPECT_TRUE(texture->Native());
     EXPECT_FALSE(texture->Transparent());
     EXPECT_TRUE(black->Transparent());
     EXPECT_EQ(black->Width(), 256);

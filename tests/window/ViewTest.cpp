@@ -6,7 +6,7 @@
 
 TEST_F(WindowTest, HorizontalBarShiftsCylinderStepByStep) {
     ChooseKind(KindCylinder);
-    auto& cylinder = dynamic_cast<TCylinder&>(*Form->Session.Board);
+    auto& cylinder = static_cast<TCylinder&>(*Form->Session.Board);
     for (int p : {5001, 5002, 5003})
         Form->HorizontalScroll->setValue(p);
     EXPECT_EQ(cylinder.OffsetX, -3);
@@ -18,7 +18,7 @@ TEST_F(WindowTest, HorizontalBarShiftsCylinderStepByStep) {
 
 TEST_F(WindowTest, ArrowStepMovesTorusBothWays) {
     ChooseKind(KindTorus);
-    auto& torus = dynamic_cast<TTorus&>(*Form->Session.Board);
+    auto& torus = static_cast<TTorus&>(*Form->Session.Board);
     Form->show();
     Form->HorizontalScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     Form->VerticalScroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -28,7 +28,7 @@ TEST_F(WindowTest, ArrowStepMovesTorusBothWays) {
 
 TEST_F(WindowTest, VerticalBarTurnsCube) {
     ChooseKind(KindFaceCube);
-    auto& cube = dynamic_cast<TFaceCube&>(*Form->Session.Board);
+    auto& cube = static_cast<TFaceCube&>(*Form->Session.Board);
     const TMatrix3 before = cube.ViewMatrix;
     const double u = Form->Session.Board->Points[0].U;
     ClickPoint(0); // a cube with a stone is kept when the next board comes
@@ -37,7 +37,7 @@ TEST_F(WindowTest, VerticalBarTurnsCube) {
     EXPECT_NE(Form->Session.Board->Points[0].U, u); // the redraw shows the turned view
     // A new board re-centres the bars, turning the old one back first.
     ChooseKind(KindEdgeCube);
-    auto& old = dynamic_cast<TFaceCube&>(*Form->Session.PreviousBoard);
+    auto& old = static_cast<TFaceCube&>(*Form->Session.PreviousBoard);
     for (std::size_t r = 0; r < 3; ++r)
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(old.ViewMatrix[r][c], before[r][c], 1e-9);

@@ -69,6 +69,15 @@ private:
     }
 };
 
+// The board as its geometry's class when it was built as Kind; null otherwise.
+template <class TShape> TShape* BuiltAs(TBoard* Board, TKind Kind) {
+    TKind kind{};
+    TBoardSize size;
+    if (Board == nullptr || !Board->ShapeOf(kind, size) || kind != Kind)
+        return nullptr;
+    return static_cast<TShape*>(Board);
+}
+
 inline std::filesystem::path BuiltPictures() {
     return VELTANE_PICTURE_FOLDER;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The ten board shapes of the geometry choice: what each shows of the size fields and scroll
-// bars, the sizes it admits, and the one factory that builds them.
+// The ten kinds of board: their names, the sizes each has and admits, and the one factory
+// that builds them. Records, the game and GTP read shapes through here; what the window shows
+// for each kind is the window's own (window/UKindControls.h).
 
 #include "engine/UBoard.h"
 
@@ -25,11 +26,10 @@ enum TKind : int {
 constexpr int KindCount = 10;
 constexpr int RectangularKinds = 5; // items below this are lattices of columns and rows
 
-// What a geometry item shows: the two labels, the four fields and the two scroll bars.
+// A kind's name and which of the four sizes it has.
 struct TGeometry {
-    const char* Caption; // the item's text in the geometry choice, UTF-8
-    const char* Name;    // one plain lower-case word, for command lines and records
-    bool MainLabel, AuxLabel, Width, Height, Size, Cut, Horizontal, Vertical;
+    const char* Name; // one plain lower-case word, for command lines and records
+    bool Width, Height, Size, Cut;
 };
 extern const std::array<TGeometry, KindCount> Geometries;
 
@@ -57,9 +57,15 @@ bool ValidSize(TKind Kind, const TBoardSize& Size);
 // ValidSize.
 std::unique_ptr<TBoard> NewBoardOfKind(TKind Kind, const TBoardSize& Size);
 
-// The kind of a built board and the sizes it was built with; false for a board of none of
-// the ten kinds.
+// The kind of a built board and the sizes it was built with, as the board says
+// (TBoard::ShapeOf); false for a board of none of the ten kinds.
 bool KindOfBoard(const TBoard& Board, TKind& Kind, TBoardSize& Size);
+
+class TRect;
+// The lattice under a board of a rectangular kind; null for every other board.
+const TRect* LatticeOf(const TBoard& Board);
+// Whether the board lies on a solid body (the cubes and the sphere), turned by the scroll bars.
+bool IsSolid(const TBoard& Board);
 
 // The four size fields, in the order they are read.
 enum TField : int { FieldWidth, FieldHeight, FieldSize, FieldCut };

@@ -1,4 +1,4 @@
-#include "game/UGeometry.h"
+#include "shapes/UKinds.h"
 
 #include "flat/UCylinder.h"
 #include "flat/UDiamond.h"
@@ -11,21 +11,18 @@
 #include "solid/URIDDH.h"
 
 #include <limits>
-#include <typeinfo>
 
 const std::array<TGeometry, KindCount> Geometries = {{
-    {"Normal", "normal", true, true, true, true, false, false, false, false},
-    {"Cylinder", "cylinder", true, true, true, true, false, false, true, false},
-    {"Torus", "torus", true, true, true, true, false, false, true, true},
-    {"M\xc3\xb6"
-     "bius",
-     "moebius", true, true, true, true, false, false, true, false},
-    {"Klein", "klein", true, true, true, true, false, false, true, true},
-    {"Diamond", "diamond", true, false, true, false, false, false, false, false},
-    {"Octagon", "octagon", true, true, true, false, false, true, false, false},
-    {"Face Cube", "facecube", true, false, false, false, true, false, true, true},
-    {"Edge Cube", "edgecube", true, false, false, false, true, false, true, true},
-    {"Sphere", "sphere", false, false, false, false, false, false, true, true},
+    {"normal", true, true, false, false},
+    {"cylinder", true, true, false, false},
+    {"torus", true, true, false, false},
+    {"moebius", true, true, false, false},
+    {"klein", true, true, false, false},
+    {"diamond", true, false, false, false},
+    {"octagon", true, false, false, true},
+    {"facecube", false, false, true, false},
+    {"edgecube", false, false, true, false},
+    {"sphere", false, false, false, false},
 }};
 
 const TGeometry& GeometryOf(TKind Kind) {
@@ -131,37 +128,22 @@ std::unique_ptr<TBoard> NewBoardOfKind(TKind Kind, const TBoardSize& Size) {
 }
 
 bool KindOfBoard(const TBoard& Board, TKind& Kind, TBoardSize& Size) {
-    const std::type_info& type = typeid(Board);
-    if (const auto* rect = dynamic_cast<const TRect*>(&Board)) {
-        Size.Width = rect->Columns;
-        Size.Height = rect->Rows;
-        if (type == typeid(TSquare))
-            Kind = KindNormal;
-        else if (type == typeid(TCylinder))
-            Kind = KindCylinder;
-        else if (type == typeid(TTorus))
-            Kind = KindTorus;
-        else if (type == typeid(TMoebius))
-            Kind = KindMoebius;
-        else if (type == typeid(TKlein))
-            Kind = KindKlein;
-        else
-            return false;
-        return true;
-    }
-    if (const auto* octagon = dynamic_cast<const TOctagon*>(&Board)) {
-        Size.Width = octagon->Width;
-        Size.Cut = octagon->Cut;
-        Kind = type == typeid(TDiamond) ? KindDiamond : KindOctagon;
-        return type == typeid(TDiamond) || type == typeid(TOctagon);
-    }
-    if (const auto* cube = dynamic_cast<const TCube*>(&Board)) {
-        Size.Size = cube->FaceSize;
-        Kind = type == typeid(TFaceCube) ? KindFaceCube : KindEdgeCube;
-        return type == typeid(TFaceCube) || type == typeid(TEdgeCube);
-    }
-    Kind = KindSphere;
-    return type == typeid(TRIDDH);
+    return Board.ShapeOf(Kind, Size);
+}
+
+const TRect* LatticeOf(const TBoard& Board) {
+    TKind kind{};
+    TBoardSize size;
+    // Every kind below RectangularKinds is built on TRect.
+    if (!Board.ShapeOf(kind, size) || kind >= RectangularKinds)
+        return nullptr;
+    return static_cast<const TRect*>(&Board);
+}
+
+bool IsSolid(const TBoard& Board) {
+    TKind kind{};
+    TBoardSize size;
+    return Board.ShapeOf(kind, size) && kind >= KindFaceCube;
 }
 
 namespace {

@@ -1,0 +1,200 @@
+#include "game/UComputerGame.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace {
+// The computer gives up after this many of its moves in a row below this win rate.
+constexpr double ResignBelow = 0.05;
+constexpr int ResignAfter = 3;
+// How long the end-of-game estimate and MoveNow think at most.
+constexpr double CountSeconds = 2;
+constexpr double MoveNowSeconds = 0.5;
+
+// All cores but one, which stays the window's.
+std::int32_t SearchThreads() {
+    return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
+}
+} // namespace
+
+TComputerGame::~TComputerGame() {
+    Stop();
+}
+
+bool TComputerGame::ComputersTurn() const {
+    if (!Session.Board)
+        return false;
+    switch (Session.ToMove()) {
+    case TStone::Black:
+        return Plays == TComputerPlays::Black || Plays == TComputerPlays::Both;
+    case TStone::White:
+        return Plays == TComputerPlays::White || Plays == TComputerPlays::Both;
+    default:
+        return false; // kill mode is the player's
+    }
+}
+
+bool TComputerGame::WaitsForComputer() const {
+    return ComputersTurn() && !GameEnded(*Session.Board);
+}
+
+void TComputerGame::Stop() {
+    Thinker.Stop();
+    Running = TPurpose::None;
+}
+
+void TComputerGame::Think(TPurpose Why, double Seconds) {
+    TSearchLimits limits;
+    limits.Threads = SearchThreads();
+    limits.Seed = Seed;
+    if (PlayoutBudget > 0) {
+        limits.Playouts = PlayoutBudget;
+        limits.Threads = 1; // a fixed budget is for repeatable games
+    } else {
+        limits.Seconds = Seconds;
+    }
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
+    Running = Why;
+}
+
+void TComputerGame::GameChanged(bool Played) {
+    Stop();
+    ++Changes;
+    Owned.clear();
+    if (Marking) {
+        Marking = false;
+        DeadMarks.Clear();
+    }
+    ResultLine.clear();
+    const bool ended = Session.Board && GameEnded(*Session.Board);
+    if (ended && Played)
+        BeginCount();
+    else if (!ended && ComputersTurn())
+        Think(TPurpose::Move, SecondsPerMove);
+    else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
+        Think(TPurpose::Estimate, CountSeconds);
+}
+
+// Whether the computer plays one colour and the player the other.
+bool TComputerGame::PlaysOneColour() const {
+    return Plays == TComputerPlays::Black || Plays == TComputerPlays::White;
+}
+
+bool TComputerGame::Undo() {
+    if (!Session.Board)
+        return false;
+    const TBoard* before = Session.Board.get();
+    if (!Session.Undo())
+        return false;
+    // The second step stays on the same board: at its first position Undo changes boards.
+    if (PlaysOneColour() && ComputersTurn() && Session.Board.get() == before &&
+        Session.Board->Current > 0)
+        Session.Undo();
+    return true;
+}
+
+bool TComputerGame::Redo() {
+    if (!Session.Board || !Session.Redo())
+        return false;
+    // At the end of the redo line the computer answers instead.
+    if (PlaysOneColour() && ComputersTurn())
+        Session.Redo();
+    return true;
+}
+
+bool TComputerGame::ChoiceChanged(TComputerPlays Who) {
+    if (Who == Plays)
+        return false;
+    Plays = Who;
+    LowWinRates = {};
+    GameChanged(true);
+    return true;
+}
+
+void TComputerGame::OwnershipChanged(bool Shown) {
+    OwnershipShown = Shown;
+    if (Shown && Owned.empty() && Running == TPurpose::None && Session.Board && !Marking &&
+        Session.ToMove() != TStone::Empty)
+        Think(TPurpose::Estimate, CountSeconds);
+}
+
+TComputerEvent TComputerGame::Poll() {
+    if (Running == TPurpose::None)
+        return TComputerEvent::None;
+    if (std::optional<TAnswer> found = Thinker.TakeAnswer())
+        return Answer(*found);
+    return TComputerEvent::Progress;
+}
+
+TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
+    const TPurpose why = std::exchange(Running, TPurpose::None);
+    if (Found.Position != Changes || !Session.Board)
+        return TComputerEvent::None; // an answer to a position that has gone
+    Owned = Found.Result.Ownership;
+    switch (why) {
+    case TPurpose::Move:
+        return PlayMove(Found.Result);
+    case TPurpose::Count:
+        DeadMarks.Propose(*Session.Board, Thinker.DeadStones(Found.Result.Ownership));
+        return TComputerEvent::Marked;
+    default:
+        return TComputerEvent::Estimated;
+    }
+}
+
+TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
+    const TStone mover = Session.ToMove();
+    int& low = LowWinRates[static_cast<std::size_t>(mover)];
+    low = Result.WinRate < ResignBelow ? low + 1 : 0;
+    if (low >= ResignAfter) {
+        // As a choice of the player's: the game stays, and the result comes after it.
+        ChoiceChanged(TComputerPlays::Nobody);
+        Loser = mover;
+        ResultLine = Opponent(mover) == TStone::Black ? "B+R" : "W+R";
+        return TComputerEvent::Resigned;
+    }
+    // A pass, or a move the rules refuse (never expected): the computer passes.
+    if (Result.Move < 0 || Session.Play({mover, Result.Move, true}) != TRefusal::None)
+        Session.Pass();
+    return TComputerEvent::Played;
+}
+
+bool TComputerGame::Pass() {
+    if (!Session.Board || Marking || Session.ToMove() == TStone::Empty || ComputersTurn())
+        return false;
+    return Session.Pass();
+}
+
+bool TComputerGame::MoveNow() {
+    if (Running == TPurpose::Move) {
+        Thinker.Hurry();
+        return true;
+    }
+    if (!Session.Board || Marking || Session.ToMove() == TStone::Empty || GameEnded(*Session.Board))
+        return false;
+    Stop();
+    Think(TPurpose::Move, MoveNowSeconds);
+    return true;
+}
+
+void TComputerGame::BeginCount() {
+    Marking = true;
+    DeadMarks.Clear();
+    Think(TPurpose::Count, CountSeconds);
+}
+
+bool TComputerGame::ToggleMark(std::int32_t P) {
+    return Marking && Running != TPurpose::Count && DeadMarks.ToggleGroup(*Session.Board, P);
+}
+
+TCountResult TComputerGame::Count() {
+    if (!Marking || Running == TPurpose::Count)
+        return TCountResult::NotNow;
+    if (!DeadMarks.Confirm(*Session.Board))
+        return TCountResult::HistoryFull;
+    Marking = false;
+    ++Changes;
+    ResultLine = ResultText(Session.Scores().Difference, Session.Notes.Terms.Komi);
+    return TCountResult::Counted;
+}

@@ -1,0 +1,222 @@
+#include "game/UComputerGame.h"
+
+#include "flat/USquare.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using TRows = std::vector<std::string>;
+
+// The computer beside a 9 x 9 game, searching a few hundred playouts a move.
+class ComputerGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Session.MakeBoard(KindNormal, {9, 9, 6, 5}));
+        Session.StartBoard(TStone::Black);
+        Computer.PlayoutBudget = 300;
+    }
+    std::int32_t At(int Column, int Row) {
+        return static_cast<TSquare&>(*Session.Board).PointIndex(Column, Row);
+    }
+    // Plays the player's stone as the window does.
+    void Play(int Column, int Row) {
+        ASSERT_TRUE(Session.Board->PlayStone(At(Column, Row), true));
+        Session.Board->AcceptStep();
+        Computer.GameChanged(true);
+    }
+    void Set(const TRows& Rows) {
+        for (int r = 0; r < static_cast<int>(Rows.size()); ++r)
+            for (int c = 0; c < static_cast<int>(Rows[0].size()); ++c) {
+                const char ch = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (ch == '.')
+                    continue;
+                Session.SetToMove(ch == 'X' ? TStone::Black : TStone::White);
+                ASSERT_TRUE(Session.Board->PlayStone(At(c + 1, r + 1), true));
+            }
+        Session.Board->AcceptStep();
+        Session.SetToMove(TStone::Black);
+    }
+    // Polls until the search has answered; the event of the answer.
+    TComputerEvent Wait() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            const TComputerEvent event = Computer.Poll();
+            if (event != TComputerEvent::Progress)
+                return event;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return TComputerEvent::Progress;
+    }
+    // An answer of the search to the current position.
+    TAnswer Found(std::int32_t Move, double WinRate) {
+        TAnswer answer;
+        answer.Result.Move = Move;
+        answer.Result.WinRate = WinRate;
+        answer.Position = Computer.GamePosition();
+        return answer;
+    }
+    TSession Session;
+    TComputerGame Computer{Session};
+};
+} // namespace
+
+TEST_F(ComputerGameTest, PlaysTheColoursOfTheChoiceAndNeverKillMode) {
+    struct Case {
+        TComputerPlays Plays;
+        TStone ToMove;
+        bool Turn;
+    };
+    const Case cases[] = {
+        {TComputerPlays::Nobody, TStone::Black, false},
+        {TComputerPlays::Nobody, TStone::White, false},
+        {TComputerPlays::Black, TStone::Black, true},
+        {TComputerPlays::Black, TStone::White, false},
+        {TComputerPlays::White, TStone::Black, false},
+        {TComputerPlays::White, TStone::White, true},
+        {TComputerPlays::Both, TStone::Black, true},
+        {TComputerPlays::Both, TStone::White, true},
+        {TComputerPlays::Both, TStone::Empty, false},
+    };
+    for (const Case& c : cases) {
+        Computer.Plays = c.Plays;
+        Session.SetToMove(c.ToMove);
+        EXPECT_EQ(Computer.ComputersTurn(), c.Turn)
+            << static_cast<int>(c.Plays) << " " << static_cast<int>(c.ToMove);
+    }
+}
+
+TEST_F(ComputerGameTest, AnswersThePlayersMoveAndPlaysThroughTheSession) {
+    Computer.ChoiceChanged(TComputerPlays::White);
+    EXPECT_FALSE(Computer.Thinking()); // Black to move: the player's
+    Play(5, 5);
+    ASSERT_EQ(Computer.Purpose(), TPurpose::Move);
+    EXPECT_TRUE(Computer.WaitsForComputer());
+    EXPECT_FALSE(Computer.Pass()); // not the player's to do
+    ASSERT_EQ(Wait(), TComputerEvent::Played);
+    EXPECT_EQ(Session.Board->Current, 2);
+    EXPECT_EQ(Session.ToMove(), TStone::Black);
+    EXPECT_FALSE(Computer.ComputersTurn());
+}
+
+TEST_F(ComputerGameTest, AChangeOfTheGameDropsTheAnswerToThePositionBefore) {
+    Computer.ChoiceChanged(TComputerPlays::White);
+    Play(5, 5);
+    const TAnswer stale = Found(At(3, 3), 0.5);
+    Computer.GameChanged(false); // a load, say: the computer starts again
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Move);
+    EXPECT_EQ(Computer.Answer(stale), TComputerEvent::None);
+    EXPECT_EQ(Session.Board->Current, 1);
+}
+
+TEST_F(ComputerGameTest, ResignsAfterThreeOfItsMovesInARowFarBehind) {
+    Computer.ChoiceChanged(TComputerPlays::Both);
+    // Black moves first; each colour counts its own poor answers, and a good one starts the
+    // count over. White's third poor answer in a row is a resignation.
+    struct Case {
+        double WinRate;
+        TComputerEvent Event;
+    };
+    const Case cases[] = {
+        {0.01, TComputerEvent::Played}, {0.01, TComputerEvent::Played},
+        {0.01, TComputerEvent::Played}, {0.9, TComputerEvent::Played},
+        {0.9, TComputerEvent::Played},  {0.01, TComputerEvent::Played},
+        {0.01, TComputerEvent::Played}, {0.01, TComputerEvent::Played},
+        {0.01, TComputerEvent::Played}, {0.01, TComputerEvent::Resigned},
+    };
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_EQ(Computer.Purpose(), TPurpose::Move) << k;
+        const TAnswer answer = Found(At(k % 9 + 1, k % 2 == 0 ? 1 : 9), cases[k].WinRate);
+        const TComputerEvent event = Computer.Answer(answer);
+        ASSERT_EQ(event, cases[k].Event) << k;
+        if (event == TComputerEvent::Played)
+            Computer.GameChanged(true);
+    }
+    EXPECT_EQ(Computer.Resigner(), TStone::White);
+    EXPECT_EQ(Computer.Result(), "B+R");
+    EXPECT_EQ(Computer.Plays, TComputerPlays::Nobody);
+    EXPECT_EQ(Session.Board->Current, 9); // the resigning move is not played; the game stays
+    EXPECT_FALSE(Computer.Thinking());
+}
+
+TEST_F(ComputerGameTest, TwoPassesMarkTheDeadAndCountWritesTheResult) {
+    // Black owns the three columns on the left, White the four on the right; a white stone
+    // lies in atari in Black's side.
+    Set({"...XO....", ".X.XO....", "XO.XO....", ".X.XO....", "...XO....", "...XO....", "...XO....",
+         "...XO....", "...XO...."});
+    Computer.PlayoutBudget = 4000;
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    ASSERT_TRUE(Computer.Counting());
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Count);
+    EXPECT_EQ(Computer.Count(), TCountResult::NotNow); // the estimate is not done
+    EXPECT_FALSE(Computer.ToggleMark(At(4, 1)));
+    ASSERT_EQ(Wait(), TComputerEvent::Marked);
+    EXPECT_TRUE(Computer.Marks().IsDead(At(2, 3)));
+    EXPECT_FALSE(Computer.Marks().IsDead(At(4, 5)));
+    EXPECT_TRUE(Computer.ToggleMark(At(4, 1))); // the black wall dead, then alive again
+    EXPECT_TRUE(Computer.Marks().IsDead(At(4, 9)));
+    EXPECT_TRUE(Computer.ToggleMark(At(4, 9)));
+    const std::int32_t before = Session.Board->Current;
+    ASSERT_EQ(Computer.Count(), TCountResult::Counted);
+    EXPECT_FALSE(Computer.Counting());
+    EXPECT_EQ(Session.Board->Current, before + 1);
+    EXPECT_EQ(Computer.Result(), "W+17.5");
+    Computer.GameChanged(false);
+    EXPECT_TRUE(Computer.Result().empty());
+}
+
+TEST_F(ComputerGameTest, OwnershipShownEstimatesOnceAndAfterEveryChange) {
+    Play(5, 5);
+    EXPECT_FALSE(Computer.Thinking());
+    Computer.OwnershipChanged(true);
+    ASSERT_EQ(Computer.Purpose(), TPurpose::Estimate);
+    ASSERT_EQ(Wait(), TComputerEvent::Estimated);
+    EXPECT_EQ(Computer.Ownership().size(), static_cast<std::size_t>(Session.Board->PointCount));
+    Computer.OwnershipChanged(true); // known already
+    EXPECT_FALSE(Computer.Thinking());
+    Computer.GameChanged(false);
+    EXPECT_TRUE(Computer.Ownership().empty());
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Estimate);
+    Computer.Stop();
+}
+
+TEST_F(ComputerGameTest, UndoAndRedoWalkInPairsWhileTheComputerPlaysOneColour) {
+    Play(5, 5);
+    Play(3, 3);
+    Play(7, 7); // Black to move at 0 and 2, White at 1 and 3
+    ASSERT_EQ(Session.Board->Current, 3);
+    struct Case {
+        TComputerPlays Plays;
+        bool Back;
+        std::int32_t From, To;
+    };
+    // Each step ends with the player to move, except where the line runs out.
+    const Case cases[] = {
+        {TComputerPlays::White, true, 3, 2},  // the player's move, not answered yet
+        {TComputerPlays::White, true, 2, 0},  // the answer and the move before it
+        {TComputerPlays::White, false, 0, 2}, // the move and its answer
+        {TComputerPlays::Black, true, 2, 1},
+        {TComputerPlays::Black, false, 1, 3},
+        {TComputerPlays::Nobody, true, 3, 2}, // one step each without the computer,
+        {TComputerPlays::Nobody, false, 2, 3},
+        {TComputerPlays::Both, true, 3, 2}, // and when it plays both colours
+    };
+    for (const Case& c : cases) {
+        Computer.Stop();
+        Computer.Plays = c.Plays;
+        while (Session.Board->Current != c.From)
+            ASSERT_TRUE(Session.Board->Current > c.From ? Session.Undo() : Session.Redo());
+        ASSERT_TRUE(c.Back ? Computer.Undo() : Computer.Redo());
+        EXPECT_EQ(Session.Board->Current, c.To) << static_cast<int>(c.Plays) << " " << c.From;
+        Computer.GameChanged(false);
+        EXPECT_EQ(Computer.Thinking(), Computer.ComputersTurn());
+    }
+    Computer.Stop();
+}

@@ -1,0 +1,169 @@
+#include "game/USession.h"
+
+#include "flat/USquare.h"
+#include "game/UHandicap.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::int64_t Second = 1000;
+
+// A session whose clock is a number the test moves on.
+class SessionTermsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session.Now = [this] { return Time; };
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+    TSquare& Board() { return static_cast<TSquare&>(*Session.Board); }
+    bool Pass(double Seconds) {
+        Time += static_cast<std::int64_t>(Seconds * Second);
+        return Session.Pass();
+    }
+    std::string Face(TStone Side) const { return Session.Notes.Clock.Text(Side, Time); }
+
+    TSession Session;
+    std::int64_t Time = 77 * Second;
+    fs::path Folder = fs::temp_directory_path() / ("veltane-terms-" + std::to_string(::getpid()));
+};
+
+TGameTerms Timed(TClockTerms Clock) {
+    TGameTerms terms;
+    terms.Clock = Clock;
+    return terms;
+}
+} // namespace
+
+TEST_F(SessionTermsTest, NewGameWithAHandicapLetsWhiteMoveFirst) {
+    TGameTerms terms;
+    terms.Handicap = 4;
+    terms.Komi = 0.5;
+    ASSERT_TRUE(Session.NewGame(KindNormal, {19, 19, 6, 5}, terms));
+    EXPECT_EQ(Board().Current, 1);
+    EXPECT_EQ(Session.ToMove(), TStone::White);
+    for (const std::int32_t p : HandicapPoints(Board(), 4))
+        EXPECT_EQ(Board().Position().Colours[static_cast<std::size_t>(p)], TStone::Black);
+    EXPECT_EQ(Board().Position().Colours[static_cast<std::size_t>(Board().PointIndex(4, 16))],
+              TStone::Black); // D4
+    EXPECT_EQ(Session.Notes.Terms, terms);
+    // The handicap is one step: Undo takes all four off at once.
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Board().Current, 0);
+    EXPECT_EQ(Session.Scores().Stones[TStone::Black], 0);
+}
+
+TEST_F(SessionTermsTest, NewGameRefusesTermsItCannotKeep) {
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, {}));
+    TSquare* before = &Board();
+    TGameTerms badKomi;
+    badKomi.Komi = 200;
+    TGameTerms tooMany;
+    tooMany.Handicap = 9;
+    EXPECT_FALSE(Session.NewGame(KindNormal, {9, 9, 6, 5}, badKomi));
+    EXPECT_FALSE(Session.NewGame(KindNormal, {2, 2, 6, 5}, tooMany));
+    EXPECT_FALSE(Session.NewGame(KindNormal, {1, 9, 6, 5}, {}));
+    EXPECT_EQ(&Board(), before);
+    EXPECT_EQ(Session.Notes.Terms, TGameTerms{});
+}
+
+TEST_F(SessionTermsTest, TheCountFollowsTheTerms) {
+    // . X O .    Black: 6 stones and 3 points of territory; White: 5 stones, 2 points,
+    // X . X O    and one black stone taken.
+    // . X O .    Territory and prisoners: 3 - (2 + 1) = 0.
+    // X X O O    Stones and territory: (6 + 3) - (5 + 2) = 2.
+    const std::vector<std::string> rows = {".XO.", "X.XO", ".XO.", "XXOO"};
+    for (const TCountRule count : {TCountRule::Territory, TCountRule::Area}) {
+        TGameTerms terms;
+        terms.Count = count;
+        ASSERT_TRUE(Session.NewGame(KindNormal, {4, 4, 6, 5}, terms));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                    ch != '.') {
+                    Session.SetToMove(ch == 'X' ? TStone::Black : TStone::White);
+                    ASSERT_TRUE(Board().PlayStone(Board().PointIndex(c + 1, r + 1), true));
+                }
+        Board().Position().Captives[TStone::Black] = 1;
+        const TScores scores = Session.Scores();
+        EXPECT_EQ(scores.Stones[TStone::Black], 6);
+        EXPECT_EQ(scores.Stones[TStone::White], 5);
+        EXPECT_EQ(scores.Territory[TStone::Black], 3);
+        EXPECT_EQ(scores.Territory[TStone::White], 2);
+        EXPECT_EQ(scores.Difference, count == TCountRule::Area ? 2 : 0);
+    }
+}
+
+TEST_F(SessionTermsTest, TheClockRunsForTheSideToMoveAndUndoGivesTimeBack) {
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, Timed({TClockKind::Absolute, 60})));
+    ASSERT_TRUE(Pass(10)); // Black: 50 s
+    ASSERT_TRUE(Pass(0.5));
+    EXPECT_EQ(Session.Notes.Clock.Running(), TStone::Empty); // two passes end the game
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Session.Notes.Clock.Running(), TStone::White);
+    EXPECT_EQ(Face(TStone::Black), "0:50");
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Face(TStone::Black), "1:00");
+    EXPECT_EQ(Session.Notes.Clock.Running(), TStone::Black);
+    Time += 60 * Second;
+    EXPECT_EQ(Session.TimeLost(), TStone::Black);
+    EXPECT_FALSE(Pass(0)); // the game is over on time
+    EXPECT_EQ(TimeLossResult(Session.TimeLost()), "W+T");
+    ASSERT_TRUE(Session.Redo()); // the time of the position after Black's move
+    EXPECT_EQ(Session.TimeLost(), TStone::Empty);
+    EXPECT_EQ(Face(TStone::Black), "0:50");
+}
+
+TEST_F(SessionTermsTest, SavedTermsAndTimesComeBackWithTheGame) {
+    TGameTerms terms = TorusTournamentTerms();
+    ASSERT_TRUE(Session.NewGame(KindTorus, {13, 13, 6, 5}, terms));
+    ASSERT_TRUE(Pass(20));
+    ASSERT_TRUE(Pass(3));
+    fs::create_directories(Folder);
+    const fs::path file = Folder / "tournament.sgf";
+    Session.Save(file, "today");
+    TSession other;
+    other.Now = [this] { return Time; };
+    const TSession::TLoaded loaded = other.Load(file, KindNormal, {19, 19, 6, 5});
+    EXPECT_EQ(loaded.Kind, KindTorus);
+    EXPECT_TRUE(loaded.Ignored.empty());
+    EXPECT_EQ(other.Notes.Terms, terms);
+    EXPECT_EQ(other.Notes.Clock.Text(TStone::Black, Time), "4:50");
+    EXPECT_EQ(other.Notes.Clock.Text(TStone::White, Time), "5:07");
+    EXPECT_EQ(other.Notes.Clock.Running(), TStone::Empty);
+
+    // The kept game keeps them too.
+    Session.RecoveryFolder = Folder;
+    Session.WriteRecovery();
+    TSession restored;
+    restored.RecoveryFolder = Folder;
+    std::string message;
+    ASSERT_TRUE(restored.RestoreRecovery({19, 19, 6, 5}, message)) << message;
+    EXPECT_EQ(restored.Notes.Terms, terms);
+}
+
+TEST_F(SessionTermsTest, ARecordsIgnoredTermsAreReported) {
+    fs::create_directories(Folder);
+    const fs::path file = Folder / "odd.sgf";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("(;SZ[9]HA[2]KM[0.5];W[ee])", out);
+        std::fclose(out);
+    }
+    const TSession::TLoaded loaded = Session.Load(file, KindNormal, {19, 19, 6, 5});
+    ASSERT_EQ(loaded.Ignored.size(), 1u);
+    EXPECT_NE(loaded.Ignored[0].find("HA"), std::string::npos);
+    EXPECT_EQ(Session.Notes.Terms.Komi, 0.5);
+    EXPECT_EQ(Session.Notes.Terms.Handicap, 0);
+}
