@@ -67,6 +67,7 @@ void TComputerGame::GameChanged(bool Played) {
         DeadMarks.Clear();
     }
     ResultLine.clear();
+    Counted = false;
     const bool ended = Session.Board && GameEnded(*Session.Board);
     if (ended && Played)
         BeginCount();
@@ -185,16 +186,52 @@ void TComputerGame::BeginCount() {
 }
 
 bool TComputerGame::ToggleMark(std::int32_t P) {
-    return Marking && Running != TPurpose::Count && DeadMarks.ToggleGroup(*Session.Board, P);
+    return CanCount() && DeadMarks.ToggleGroup(*Session.Board, P);
+}
+
+std::string TComputerGame::Result() const {
+    if (CanCount())
+        return ResultText(Scores().Difference, Session.Notes.Terms.Komi);
+    return ResultLine;
+}
+
+std::string TComputerGame::ResultNote() const {
+    if (CanCount() || Counted)
+        return ::ResultNote(Scores().Difference, Session.Notes.Terms.Komi);
+    return {};
+}
+
+TScores TComputerGame::Scores() const {
+    if (!CanCount() || !DeadMarks.Any())
+        return Session.Scores();
+    // The marked stones off for a moment, as prisoners of the other colour: the count as
+    // Count's Kill steps would leave it, without a step of the history.
+    TPosition& position = Session.Board->Position();
+    std::vector<std::pair<std::int32_t, TStone>> taken;
+    for (std::int32_t p = 0; p < Session.Board->PointCount; ++p) {
+        TStone& stone = position.Colours[static_cast<std::size_t>(p)];
+        if (stone == TStone::Empty || !DeadMarks.IsDead(p))
+            continue;
+        taken.emplace_back(p, stone);
+        ++position.Captives[stone];
+        stone = TStone::Empty;
+    }
+    const TScores scores = Session.Scores();
+    for (const auto& [p, stone] : taken) {
+        position.Colours[static_cast<std::size_t>(p)] = stone;
+        --position.Captives[stone];
+    }
+    return scores;
 }
 
 TCountResult TComputerGame::Count() {
-    if (!Marking || Running == TPurpose::Count)
+    if (!CanCount())
         return TCountResult::NotNow;
     if (!DeadMarks.Confirm(*Session.Board))
         return TCountResult::HistoryFull;
     Marking = false;
     ++Changes;
     ResultLine = ResultText(Session.Scores().Difference, Session.Notes.Terms.Komi);
+    Counted = true;
     return TCountResult::Counted;
 }

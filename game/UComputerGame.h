@@ -63,9 +63,17 @@ public:
     const TDeadMarks& Marks() const { return DeadMarks; }
     // Each point's estimated owner in the current position (+1 Black, -1 White), or empty.
     const std::vector<float>& Ownership() const { return Owned; }
-    // The result as players write it after a count or a resignation; empty while the game
-    // goes on.
-    const std::string& Result() const { return ResultLine; }
+    // The result as players write it after a count or a resignation, and while dead groups
+    // are marked the result Count would give; empty while the game goes on or the estimate
+    // runs.
+    std::string Result() const;
+    // Beside a counted result: which figure is which (ResultNote); empty otherwise.
+    std::string ResultNote() const;
+    // What the score boxes show: the session's scores, and while dead groups are marked the
+    // scores Count would leave, the marked stones taken off as prisoners.
+    TScores Scores() const;
+    // Whether Count would count now: the groups are marked and the estimate is done.
+    bool CanCount() const { return Marking && Running != TPurpose::Count; }
     // The colour that resigned last; Empty before any resignation.
     TStone Resigner() const { return Loser; }
     // Counts the changes of the game; a search answers the count it started at.
@@ -122,5 +130,6 @@ private:
     // Each colour's moves in a row below the resign line, when the computer plays it.
     std::array<int, 3> LowWinRates{};
     std::string ResultLine;
+    bool Counted = false; // ResultLine is a count's
     TStone Loser = TStone::Empty;
 };

@@ -17,6 +17,16 @@ std::string ResultText(std::int32_t Difference, double Komi) {
     return std::string(margin > 0 ? "B+" : "W+") + number;
 }
 
+std::string ResultNote(std::int32_t Difference, double Komi) {
+    char komi[32];
+    std::snprintf(komi, sizeof komi, "%g", Komi);
+    const std::string board = Difference == 0
+                                  ? std::string("Even")
+                                  : std::string(Difference > 0 ? "Black by " : "White by ") +
+                                        std::to_string(Difference > 0 ? Difference : -Difference);
+    return board + " on the board, komi " + komi + " for White";
+}
+
 std::vector<std::int32_t> TDeadMarks::Group(const TBoard& Board, std::int32_t P) {
     const TPosition& position = Board.Position();
     const TStone colour = position.Colours[static_cast<std::size_t>(P)];

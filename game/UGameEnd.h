@@ -17,6 +17,10 @@ bool GameEnded(const TBoard& Board);
 // "W+0.5", or "Draw" for an even count.
 std::string ResultText(std::int32_t Difference, double Komi);
 
+// Which figure is which beside the result: the difference on the board, which the score
+// boxes show, and the komi the result adds. "White by 11 on the board, komi 6.5 for White".
+std::string ResultNote(std::int32_t Difference, double Komi);
+
 class TDeadMarks {
 public:
     // Marks the whole groups of the stones at Points of Board's current position, replacing

@@ -57,6 +57,8 @@ public:
     virtual void AfterGameStep() = 0;
     // After a change of the game: the game is kept once the event is done.
     virtual void KeepGame() = 0;
+    // The score boxes, as the computer's count sees the game.
+    virtual void writeScores() = 0;
 
     // The form's handlers, as its controls call them.
     virtual void boardImageMouseUp(int X, int Y, bool Shift) = 0;

@@ -600,7 +600,8 @@ void TMainForm::RedoButtonClick() {
 void TMainForm::writeScores() {
     if (!Session.Board)
         return;
-    const TScores scores = Session.Scores();
+    // While dead groups are marked, as the count will leave them.
+    const TScores scores = Opponent->Game.Scores();
     BlackTerritoryLabel->setText(QString::number(scores.Territory[TStone::Black]));
     WhiteTerritoryLabel->setText(QString::number(scores.Territory[TStone::White]));
     BlackCaptiveLabel->setText(QString::number(scores.Captives[TStone::White]));
@@ -645,9 +646,45 @@ void TMainForm::KeepGame() {
         RecoveryTimer.start();
 }
 
+namespace {
+// The computer's side of the kept game, beside the kept file's name: they come back only with
+// that file's game.
+const QString KeptFileKey = QStringLiteral("kept/file");
+const QString KeptComputerKey = QStringLiteral("kept/computer");
+const QString KeptThinkingKey = QStringLiteral("kept/thinking");
+
+QString KeptFileName(const TSession& Session) {
+    return QString::fromStdU16String(Session.RecoveryFile().u16string());
+}
+} // namespace
+
+void TMainForm::KeepComputer() {
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
+        settings->setValue(KeptFileKey, KeptFileName(Session));
+        settings->setValue(KeptComputerKey, Opponent->OpponentChoice->currentIndex());
+        settings->setValue(KeptThinkingKey, Opponent->TimeChoice->currentIndex());
+    }
+}
+
+void TMainForm::RestoreComputer() {
+    const std::unique_ptr<QSettings> settings = Desktop.Settings();
+    if (!settings || settings->value(KeptFileKey).toString() != KeptFileName(Session))
+        return;
+    const auto restore = [&settings](QComboBox* Choice, const QString& Key) {
+        bool ok = false;
+        const int index = settings->value(Key).toInt(&ok);
+        if (ok && index >= 0 && index < Choice->count())
+            Choice->setCurrentIndex(index);
+    };
+    // The time first: a computer to move starts thinking as soon as it is chosen.
+    restore(Opponent->TimeChoice, KeptThinkingKey);
+    restore(Opponent->OpponentChoice, KeptComputerKey);
+}
+
 void TMainForm::WriteRecovery() {
     try {
         Session.WriteRecovery();
+        KeepComputer();
     } catch (const ESGFError& error) {
         if (!std::exchange(ToldRecoveryFailed, true))
             Desktop.ShowMessage(this, QStringLiteral("The game in progress cannot be kept for "
@@ -670,6 +707,7 @@ void TMainForm::RestoreLastGame() {
     // The fields the restored board does not use keep what they hold.
     size = MergeSizes(kind, size, fields);
     ShowBoardSetup(kind, size);
+    RestoreComputer();
     Opponent->GameChanged(false);
     Redraw();
     SelectPlayerOfPosition();

@@ -108,7 +108,7 @@ public:
     void setPlayer();
     void UndoButtonClick() override;
     void RedoButtonClick() override;
-    void writeScores();
+    void writeScores() override;
 
     void MonoCheckClick();
     void BitmapCheckClick();
@@ -166,6 +166,9 @@ private:
     QTimer RecoveryTimer;
     bool ToldRecoveryFailed = false;
     void WriteRecovery();
+    // The computer's choice and thinking time, kept beside the game and brought back with it.
+    void KeepComputer();
+    void RestoreComputer();
 
     void CreateControls();
     void SetTabOrder();

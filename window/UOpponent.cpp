@@ -100,6 +100,10 @@ void TOpponent::Poll() {
         Resigned();
         return;
     case TComputerEvent::Marked:
+        Form.writeScores();
+        ShowGameState();
+        RefreshBoard();
+        return;
     case TComputerEvent::Estimated:
         ShowGameState();
         RefreshBoard();
@@ -154,8 +158,11 @@ bool TOpponent::TakeClick(int X, int Y) {
     if (!session.Board)
         return true;
     if (Game.Counting()) {
-        if (Game.ToggleMark(session.Board->NearestPoint(Form.Image(), X, Y)))
+        if (Game.ToggleMark(session.Board->NearestPoint(Form.Image(), X, Y))) {
+            Form.writeScores();
+            ShowGameState();
             RefreshBoard();
+        }
         return false;
     }
     if (Game.WaitsForComputer()) {
@@ -176,6 +183,7 @@ void TOpponent::OpponentChoiceChange() {
 void TOpponent::TimeChoiceChange() {
     Game.SecondsPerMove =
         ThinkingSeconds[static_cast<std::size_t>(std::clamp(TimeChoice->currentIndex(), 0, 3))];
+    Form.KeepGame(); // the time is kept with the game
 }
 
 void TOpponent::OwnershipCheckClick() {
@@ -203,8 +211,9 @@ void TOpponent::ShowGameState() {
         PollTimer.start();
     else
         PollTimer.stop();
-    CountButton->setVisible(Game.Counting());
+    CountButton->setVisible(Game.CanCount());
     ResultLabel->setText(QString::fromStdString(Game.Result()));
+    const std::string note = Game.ResultNote();
     if (HintTimer.isActive())
         return;
     const TPurpose purpose = Game.Purpose();
@@ -212,6 +221,8 @@ void TOpponent::ShowGameState() {
         ProgressLabel->setText(purpose == TPurpose::Count
                                    ? QStringLiteral("Counting...")
                                    : QStringLiteral("Marked dead: click to change"));
+    else if (!note.empty())
+        ProgressLabel->setText(QString::fromStdString(note));
     else if (purpose == TPurpose::Move)
         ProgressLabel->setText(QStringLiteral("Thinking..."));
     else

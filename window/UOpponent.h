@@ -32,7 +32,7 @@ public:
     QPushButton* PassButton;
     QPushButton* MoveNowButton;
     QLabel* ProgressLabel;    // the search's progress, a hint, or what the count asks
-    QPushButton* CountButton; // shown while dead groups are marked
+    QPushButton* CountButton; // shown once the dead groups are marked and can be counted
     QLabel* ResultLabel;
     QCheckBox* OwnershipCheck;
 

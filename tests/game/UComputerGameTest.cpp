@@ -220,3 +220,47 @@ TEST_F(ComputerGameTest, UndoAndRedoWalkInPairsWhileTheComputerPlaysOneColour) {
     }
     Computer.Stop();
 }
+
+TEST_F(ComputerGameTest, WhileMarkingTheScoresAreThoseCountWillLeave) {
+    Set({"..XXO.O..", ".X.XO....", "XO.XO.XO.", ".X.XOO...", "..XXO.O..", "X..XO..X.", "..XXOO...",
+         ".O.XO.O..", "...XO...."});
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    const std::int32_t ended = Session.Board->Current;
+    std::uint32_t seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Computer.Counting());
+        EXPECT_FALSE(Computer.CanCount());
+        ASSERT_EQ(Wait(), TComputerEvent::Marked);
+        ASSERT_TRUE(Computer.CanCount());
+        for (int k = 0; k < round; ++k)
+            Computer.ToggleMark(static_cast<std::int32_t>(next() >> 8) % Session.Board->PointCount);
+        const TScores marked = Computer.Scores();
+        const std::string result = Computer.Result();
+        const std::string note = Computer.ResultNote();
+        ASSERT_EQ(Computer.Count(), TCountResult::Counted);
+        const TScores counted = Session.Scores();
+        EXPECT_EQ(marked.Territory, counted.Territory);
+        EXPECT_EQ(marked.Captives, counted.Captives);
+        EXPECT_EQ(marked.Difference, counted.Difference);
+        EXPECT_EQ(Computer.Scores().Difference, counted.Difference);
+        EXPECT_EQ(Computer.Result(), result);
+        EXPECT_EQ(Computer.Result(), ResultText(counted.Difference, Session.Notes.Terms.Komi));
+        EXPECT_EQ(Computer.ResultNote(), note);
+        // Back to the two passes: the count begins again.
+        while (Session.Board->Current > ended)
+            ASSERT_TRUE(Session.Undo());
+        Computer.GameChanged(true);
+    }
+    Computer.Stop();
+}
+
+TEST(ResultNote, SaysTheBoardsFigureAndTheKomi) {
+    EXPECT_EQ(ResultNote(-11, 6.5), "White by 11 on the board, komi 6.5 for White");
+    EXPECT_EQ(ResultNote(20, 6.5), "Black by 20 on the board, komi 6.5 for White");
+    EXPECT_EQ(ResultNote(0, 0), "Even on the board, komi 0 for White");
+}

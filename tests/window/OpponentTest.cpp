@@ -308,3 +308,45 @@ TEST_F(OpponentTest, UndoAndRedoTakeThePlayersMoveWithTheComputersAnswer) {
     ASSERT_TRUE(WaitForComputer());
     EXPECT_EQ(board.Current, 2);
 }
+
+TEST_F(OpponentTest, CountIsOfferedOnceTheMarksAreInAndTheBoxesAgreeWithTheResult) {
+    TypeOver(Form->WidthEdit, "9");
+    Set({"...XO....", ".X.XO....", "XO.XO....", ".X.XO....", "...XO....", "...XO....",
+         "...XO....", "...XO....", "...XO...."});
+    Computer().Game.PlayoutBudget = 4000;
+    Computer().PassButton->click();
+    Computer().PassButton->click();
+    ASSERT_TRUE(Computer().Counting());
+    EXPECT_FALSE(Computer().CountButton->isVisibleTo(Form.get())); // the estimate runs
+    ASSERT_TRUE(WaitForComputer());
+    EXPECT_TRUE(Computer().CountButton->isVisibleTo(Form.get()));
+    struct Boxes {
+        QString BlackTerritory, WhiteTerritory, BlackCaptives, WhiteCaptives, Difference, Result;
+    };
+    const auto boxes = [this] {
+        return Boxes{Form->BlackTerritoryLabel->text(), Form->WhiteTerritoryLabel->text(),
+                     Form->BlackCaptiveLabel->text(),   Form->WhiteCaptiveLabel->text(),
+                     Form->DifferenceLabel->text(),     Computer().ResultLabel->text()};
+    };
+    const auto expect = [](const Boxes& Shown, const Boxes& Wanted) {
+        EXPECT_EQ(Shown.BlackTerritory, Wanted.BlackTerritory);
+        EXPECT_EQ(Shown.WhiteTerritory, Wanted.WhiteTerritory);
+        EXPECT_EQ(Shown.BlackCaptives, Wanted.BlackCaptives);
+        EXPECT_EQ(Shown.WhiteCaptives, Wanted.WhiteCaptives);
+        EXPECT_EQ(Shown.Difference, Wanted.Difference);
+        EXPECT_EQ(Shown.Result, Wanted.Result);
+    };
+    // The white stone in atari is marked: Black 24 points and 1 prisoner, White 36; komi 6.5.
+    const Boxes counted{"24", "36", "1", "0", "11", "W+17.5"};
+    expect(boxes(), counted);
+    // The black wall dead too: the left side touches the three black stones left and White's
+    // wall, and is no one's; White takes 9 prisoners.
+    ClickPoint(At(4, 1));
+    expect(boxes(), {"0", "36", "1", "9", "44", "W+50.5"});
+    ClickPoint(At(4, 1));
+    expect(boxes(), counted);
+    Computer().CountButton->click();
+    ASSERT_FALSE(Computer().Counting());
+    expect(boxes(), counted);
+    EXPECT_EQ(Computer().ProgressLabel->text(), "White by 11 on the board, komi 6.5 for White");
+}

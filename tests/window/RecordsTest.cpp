@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
 #include "flat/URect.h"
+#include "window/UMenu.h"
+#include "window/UOpponent.h"
 
 #include <QTemporaryDir>
 
@@ -212,4 +214,36 @@ TEST_F(RecordsTest, AGameCutOffAnyHowComesBackAtTheNextStart) {
     TBoardSize size;
     ASSERT_TRUE(KindOfBoard(*Form->Session.Board, kind, size));
     EXPECT_EQ(kind, KindEdgeCube);
+}
+
+TEST_F(RecordsTest, TheComputersChoiceAndTimeComeBackWithTheKeptGame) {
+    Desktop.Data = std::filesystem::path(Folder.filePath("data").toStdString());
+    Desktop.SettingsFile = File("settings.ini");
+    Form = std::make_unique<TMainForm>(Desktop);
+    TOpponent* computer = Form->Opponent.get();
+    computer->TimeChoice->setCurrentIndex(3); // 30 seconds: no answer comes before the end
+    computer->OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::White));
+    ClickPoint(At(5, 5));
+    ASSERT_TRUE(computer->Thinking());
+    QTest::qWait(20); // the write waits for the event to end
+    Form.reset(); // killed while the computer thinks
+    Form = std::make_unique<TMainForm>(Desktop);
+    computer = Form->Opponent.get();
+    EXPECT_EQ(computer->Plays(), TComputerPlays::Nobody); // nothing before the game is back
+    Form->RestoreLastGame();
+    ASSERT_EQ(Form->Session.Board->Current, 1);
+    EXPECT_EQ(computer->Plays(), TComputerPlays::White);
+    EXPECT_EQ(computer->TimeChoice->currentIndex(), 3);
+    EXPECT_TRUE(Form->Menu->ComputerActions[static_cast<std::size_t>(TComputerPlays::White)]
+                    ->isChecked());
+    EXPECT_TRUE(computer->Thinking()); // White to move: the computer carries on
+    // A game kept without the computer brings it back as Nobody.
+    computer->OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
+    QTest::qWait(20);
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Desktop);
+    Form->RestoreLastGame();
+    EXPECT_EQ(Form->Opponent->Plays(), TComputerPlays::Nobody);
+    EXPECT_EQ(Form->Opponent->TimeChoice->currentIndex(), 3);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
 }
