@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev fonts-liberation)
+packages=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-websockets-dev
+    libsqlite3-dev openssl fonts-liberation)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -1,5 +1,6 @@
 #include "engine/UBoard.h"
 
+#include "engine/UFloods.h"
 #include "platform/Bitmaps.h"
 
 #include <algorithm>
@@ -244,28 +245,9 @@ TRefusal TBoard::KillStep(std::int32_t P) {
 bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                            std::int32_t& Size) const {
     const TPosition& position = Position();
-    const std::uint32_t visit = NextVisit();
-    Size = 0;
-    Work[static_cast<std::size_t>(Size++)] = Start;
-    VisitMarks[static_cast<std::size_t>(Start)] = visit;
-    for (std::int32_t next = 0; next < Size; ++next) {
-        const TBoardPoint& point =
-            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
-        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-            const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
-            const auto at = static_cast<std::size_t>(n);
-            if (VisitMarks[at] == visit)
-                continue;
-            const TStone stone = n == Filled ? Mover : position.Colours[at];
-            if (stone == TStone::Empty)
-                return true;
-            if (stone == Colour) {
-                VisitMarks[at] = visit;
-                Work[static_cast<std::size_t>(Size++)] = n;
-            }
-        }
-    }
-    return false;
+    return ::GroupBreathes(Floods(), Start, Colour, Links(), [&](std::int32_t n) {
+        return n == Filled ? Mover : position.Colours[static_cast<std::size_t>(n)];
+    }, Size);
 }
 
 // The same decisions as PlayStone, in its order: captures first, then suicide, then the
@@ -299,7 +281,7 @@ TRefusal TBoard::Refusal(const TMove& Move) const {
             continue;
         std::int32_t size = 0;
         if (!GroupBreathes(n, enemy, P, mover, size))
-            Taken.insert(Taken.end(), Work.begin(), Work.begin() + size);
+            Taken.insert(Taken.end(), FloodState.Found.begin(), FloodState.Found.begin() + size);
     }
     std::int32_t size = 0;
     if (Taken.empty() && !GroupBreathes(P, mover, P, mover, size))
@@ -308,14 +290,15 @@ TRefusal TBoard::Refusal(const TMove& Move) const {
     if (forbidden == nullptr)
         return TRefusal::None;
     const TPosition& before = *forbidden;
-    const std::uint32_t changed = NextVisit();
-    VisitMarks[static_cast<std::size_t>(P)] = changed;
+    TFloodScratch& changed = Floods();
+    changed.NextVisit();
+    changed.Mark(P);
     for (const std::int32_t t : Taken)
-        VisitMarks[static_cast<std::size_t>(t)] = changed;
+        changed.Mark(t);
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const TStone after =
-            VisitMarks[at] != changed ? position.Colours[at] : (i == P ? mover : TStone::Empty);
+            !changed.Marked(i) ? position.Colours[at] : (i == P ? mover : TStone::Empty);
         if (before.Colours[at] != after)
             return TRefusal::None;
     }
@@ -401,84 +384,29 @@ bool TBoard::HasLiberty(std::int32_t P, std::int32_t Filled) const {
     return GroupBreathes(P, colour, Filled, Opponent(colour), size);
 }
 
-std::uint32_t TBoard::NextVisit() const {
-    if (++Visit == 0) {
-        VisitMarks.fill(0);
-        Visit = 1;
-    }
-    return Visit;
+TFloodScratch& TBoard::Floods() const {
+    if (FloodState.Marks.size() < static_cast<std::size_t>(PointCount))
+        FloodState.Resize(PointCount);
+    return FloodState;
 }
 
 std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
     TPosition& position = Position();
     const TStone colour = position.Colours[static_cast<std::size_t>(P)];
-    const std::uint32_t visit = NextVisit();
     std::int32_t found = 0;
-    Work[static_cast<std::size_t>(found++)] = P;
-    VisitMarks[static_cast<std::size_t>(P)] = visit;
-
-    for (std::int32_t next = 0; next < found; ++next) {
-        const TBoardPoint& point =
-            Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
-        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-            const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
-            if (VisitMarks[n] == visit)
-                continue;
-            const TStone c = position.Colours[n];
-            if (c == colour) {
-                VisitMarks[n] = visit;
-                Work[static_cast<std::size_t>(found++)] = static_cast<std::int32_t>(n);
-            } else if (c == TStone::Empty && !Forced) {
-                return 0; // a liberty: the group stays
-            }
-        }
-    }
-
-    for (std::int32_t k = 0; k < found; ++k) {
-        const auto p = static_cast<std::size_t>(Work[static_cast<std::size_t>(k)]);
-        position.Colours[p] = TStone::Empty;
-        position.MoveNumbers[p] = 0;
+    const bool breathes = ::GroupBreathes(Floods(), P, colour, Links(), ColourOf(), found, !Forced);
+    if (breathes && !Forced)
+        return 0; // a liberty: the group stays
+    for (const std::int32_t p : FloodState.Flooded(found)) {
+        position.Colours[static_cast<std::size_t>(p)] = TStone::Empty;
+        position.MoveNumbers[static_cast<std::size_t>(p)] = 0;
     }
     position.Captives[colour] += found;
     return found;
 }
 
 void TBoard::CountTerritory(TColourCounts& Territory) const {
-    Territory = TColourCounts{};
-    const TPosition& position = Position();
-    const std::uint32_t visit = NextVisit();
-
-    // Each empty region counts for a colour when it touches that colour only.
-    for (std::int32_t start = 0; start < PointCount; ++start) {
-        if (position.Colours[static_cast<std::size_t>(start)] != TStone::Empty ||
-            VisitMarks[static_cast<std::size_t>(start)] == visit)
-            continue;
-        bool touchesBlack = false, touchesWhite = false;
-        std::int32_t found = 0;
-        Work[static_cast<std::size_t>(found++)] = start;
-        VisitMarks[static_cast<std::size_t>(start)] = visit;
-        for (std::int32_t next = 0; next < found; ++next) {
-            const TBoardPoint& point =
-                Points[static_cast<std::size_t>(Work[static_cast<std::size_t>(next)])];
-            for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-                const auto n =
-                    static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
-                const TStone c = position.Colours[n];
-                if (c == TStone::Black)
-                    touchesBlack = true;
-                else if (c == TStone::White)
-                    touchesWhite = true;
-                else if (VisitMarks[n] != visit) {
-                    VisitMarks[n] = visit;
-                    Work[static_cast<std::size_t>(found++)] = static_cast<std::int32_t>(n);
-                }
-            }
-        }
-        if (touchesBlack && !touchesWhite)
-            Territory[TStone::Black] += found;
-        else if (touchesWhite && !touchesBlack)
-            Territory[TStone::White] += found;
-    }
+    Territory = TerritoryCount(Floods(), PointCount, Links(), ColourOf());
 }
 
 // Layout and drawing

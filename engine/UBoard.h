@@ -4,6 +4,7 @@
 // from it and supply the graph and the picture; the rules never look at coordinates.
 
 #include "engine/UBasic.h"
+#include "engine/UFloods.h"
 #include "platform/Canvas.h"
 
 #include <array>
@@ -165,6 +166,20 @@ public:
     // Empty points reached from one colour only, through empty points.
     void CountTerritory(TColourCounts& Territory) const;
 
+    // The graph and the current stones as the floods (engine/UFloods.h) read them.
+    auto Links() const {
+        return [this](std::int32_t P) {
+            const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+            return std::span<const std::int32_t>(
+                point.Neighbours.data(), static_cast<std::size_t>(point.NeighbourCount));
+        };
+    }
+    auto ColourOf() const {
+        return [&position = Position()](std::int32_t P) {
+            return position.Colours[static_cast<std::size_t>(P)];
+        };
+    }
+
     // Layout and stone drawing.
     std::int32_t PlaceOnScreen(std::int32_t CX, std::int32_t CY);
     // Each point's shortest link to a higher-numbered neighbour (1e10 without one), sorted;
@@ -197,17 +212,15 @@ private:
     bool JoinStep(const TSetupStone& Stone);
     void CopyPosition(const TPosition& From, TPosition& To) const;
     std::unique_ptr<TPosition> NewPositionBuffer() const;
-    std::uint32_t NextVisit() const;
+    // The floods' scratch, sized to the board.
+    TFloodScratch& Floods() const;
     // Floods the group of Colour from Start as if a stone of Mover stood on Filled; true when
-    // it touches an empty point. The group, as far as flooded, is left in Work.
+    // it touches an empty point. The group, as far as flooded, is left in FloodState.
     bool GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                        std::int32_t& Size) const;
 
     // Scratch state of the floods, kept here so that a click allocates nothing.
-    // A point is visited in the current flood when its mark equals Visit.
-    mutable std::array<std::uint32_t, MaxPoints> VisitMarks{};
-    mutable std::uint32_t Visit = 0;
-    mutable std::array<std::int32_t, MaxPoints> Work{};
+    mutable TFloodScratch FloodState;
     mutable std::array<double, MaxPoints> LinkLengths{};
     mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
     // Holds the position a refused move would otherwise have overwritten.

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 Fault("answer not ended by one empty line", line);
         }
         const TGtpGame& game = engine.Game();
-        if (static_cast<std::size_t>(game.Board().Current) != game.Moves.size())
+        if (static_cast<std::size_t>(game.Board().Current) != game.Moves().size())
             Fault("moves and board history differ", line);
     }
     return 0;

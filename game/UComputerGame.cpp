@@ -6,8 +6,8 @@
 
 namespace {
 // The computer gives up after this many of its moves in a row below this win rate.
-constexpr double ResignBelow = 0.05;
-constexpr int ResignAfter = 3;
+// Three answers in a row below 5 %: one bad search does not end a game.
+constexpr TResignRule Resigning{0.05, 3, 0};
 // How long the end-of-game estimate and MoveNow think at most.
 constexpr double CountSeconds = 2;
 constexpr double MoveNowSeconds = 0.5;
@@ -147,8 +147,7 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
 TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     const TStone mover = Session.ToMove();
     int& low = LowWinRates[static_cast<std::size_t>(mover)];
-    low = Result.WinRate < ResignBelow ? low + 1 : 0;
-    if (low >= ResignAfter) {
+    if (Resigning.Resigns(Result, low)) {
         // As a choice of the player's: the game stays, and the result comes after it.
         ChoiceChanged(TComputerPlays::Nobody);
         Loser = mover;

@@ -1,5 +1,7 @@
 #include "game/UGameEnd.h"
 
+#include "engine/UFloods.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -28,22 +30,10 @@ std::string ResultNote(std::int32_t Difference, double Komi) {
 }
 
 std::vector<std::int32_t> TDeadMarks::Group(const TBoard& Board, std::int32_t P) {
-    const TPosition& position = Board.Position();
-    const TStone colour = position.Colours[static_cast<std::size_t>(P)];
-    std::vector<std::int32_t> group{P};
-    std::vector<bool> seen(static_cast<std::size_t>(Board.PointCount), false);
-    seen[static_cast<std::size_t>(P)] = true;
-    for (std::size_t next = 0; next < group.size(); ++next) {
-        const TBoardPoint& point = Board.Points[static_cast<std::size_t>(group[next])];
-        for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-            const auto n = static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
-            if (!seen[n] && position.Colours[n] == colour) {
-                seen[n] = true;
-                group.push_back(static_cast<std::int32_t>(n));
-            }
-        }
-    }
-    return group;
+    TFloodScratch scratch;
+    scratch.Resize(Board.PointCount);
+    const std::span<const std::int32_t> group = GroupOf(scratch, P, Board.Links(), Board.ColourOf());
+    return {group.begin(), group.end()};
 }
 
 void TDeadMarks::Mark(const TBoard& Board, std::int32_t P, bool IsDead) {

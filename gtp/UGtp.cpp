@@ -406,7 +406,7 @@ std::int32_t TGtpEngine::CleanupMove(TStone Colour, const std::vector<float>& Ow
                 return n;
         }
     }
-    return PassMove;
+    return NoPoint;
 }
 
 TGtpEngine::TAnswer TGtpEngine::GenMove(const TArguments& Arguments) {
@@ -421,7 +421,7 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
     TStone colour;
     if (Arguments.size() != 1 || !ParseColour(Arguments[0], colour))
         return {false, "syntax error"};
-    std::int32_t move = PassMove;
+    std::int32_t move = NoPoint;
     if (Settings.Random) {
         move = State.PlayRandomMove(colour, Random);
         return {true, VertexName(State.Board(), move)};
@@ -429,7 +429,7 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
     const TSearchResult result = Think(colour);
     move = result.Move;
     // Cleanup never gives up and never passes while dead enemy stones are on the board.
-    if (Cleanup && (move == ResignMove || move == PassMove))
+    if (Cleanup && (move == ResignMove || move == NoPoint))
         move = CleanupMove(colour, LastOwnership);
     if (move == ResignMove)
         return {true, "resign"};
@@ -623,7 +623,7 @@ TGtpEngine::TAnswer TGtpEngine::SetFreeHandicap(const TArguments& Arguments) {
     std::vector<std::int32_t> points;
     for (const std::string_view vertex : Arguments) {
         std::int32_t point = 0;
-        if (!ParseVertex(State.Board(), vertex, point) || point == PassMove)
+        if (!ParseVertex(State.Board(), vertex, point) || point == NoPoint)
             return {false, "bad vertex list"};
         points.push_back(point);
     }

@@ -95,7 +95,7 @@ private:
     std::vector<bool> DeadFlags();
     double MoveSeconds(TStone Colour) const;
     // A legal move for Colour onto a liberty of an enemy stone the player judges dead in the
-    // position it has just searched, or PassMove.
+    // position it has just searched, or NoPoint.
     std::int32_t CleanupMove(TStone Colour, const std::vector<float>& Owned);
 
     TGtpSettings Settings;

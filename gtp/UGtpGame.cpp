@@ -1,5 +1,6 @@
 #include "gtp/UGtpGame.h"
 
+#include "engine/UFloods.h"
 #include "gtp/UVertex.h"
 
 #include <algorithm>
@@ -82,48 +83,11 @@ bool TGtpGame::TwoPasses() const {
 
 double TGtpGame::AreaScore(const std::vector<bool>& Dead) const {
     const TBoard& board = *GameBoard;
-    const auto count = static_cast<std::size_t>(board.PointCount);
-    std::vector<TStone> colours(board.Position().Colours.begin(),
-                                board.Position().Colours.begin() + board.PointCount);
-    for (std::size_t p = 0; p < count && p < Dead.size(); ++p)
-        if (Dead[p])
-            colours[p] = TStone::Empty;
-    TColourCounts area;
-    for (const TStone c : colours)
-        if (c != TStone::Empty)
-            ++area[c];
-    // Each empty region once: flood it, noting which colours it touches.
-    std::vector<bool> seen(count, false);
-    std::vector<std::int32_t> stack;
-    for (std::size_t start = 0; start < count; ++start) {
-        if (colours[start] != TStone::Empty || seen[start])
-            continue;
-        bool touchesBlack = false, touchesWhite = false;
-        std::int32_t regionSize = 0;
-        stack.assign(1, static_cast<std::int32_t>(start));
-        seen[start] = true;
-        while (!stack.empty()) {
-            const std::int32_t p = stack.back();
-            stack.pop_back();
-            ++regionSize;
-            const TBoardPoint& point = board.Points[static_cast<std::size_t>(p)];
-            for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-                const auto n =
-                    static_cast<std::size_t>(point.Neighbours[static_cast<std::size_t>(k)]);
-                if (colours[n] == TStone::Black)
-                    touchesBlack = true;
-                else if (colours[n] == TStone::White)
-                    touchesWhite = true;
-                else if (!seen[n]) {
-                    seen[n] = true;
-                    stack.push_back(static_cast<std::int32_t>(n));
-                }
-            }
-        }
-        if (touchesBlack != touchesWhite)
-            area[touchesBlack ? TStone::Black : TStone::White] += regionSize;
-    }
-    return area[TStone::Black] - area[TStone::White] - Komi;
+    TFloodScratch scratch;
+    scratch.Resize(board.PointCount);
+    const std::span<const TStone> colours(board.Position().Colours.data(),
+                                          static_cast<std::size_t>(board.PointCount));
+    return ::AreaScore(scratch, colours, board.Links(), Dead, Komi);
 }
 
 std::int32_t TGtpGame::PlayRandomMove(TStone Colour, std::mt19937_64& Random) {
@@ -146,8 +110,8 @@ std::int32_t TGtpGame::PlayRandomMove(TStone Colour, std::mt19937_64& Random) {
     for (const std::int32_t p : candidates)
         if (Play(Colour, p))
             return p;
-    Play(Colour, PassMove);
-    return PassMove;
+    Play(Colour, NoPoint);
+    return NoPoint;
 }
 
 std::string ScoreText(double Score) {

@@ -51,7 +51,7 @@ char ColumnLetter(std::int32_t C) {
 }
 
 std::string VertexName(const TBoard& Board, std::int32_t P) {
-    if (P == PassMove)
+    if (P == NoPoint)
         return "pass";
     if (P == ResignMove)
         return "resign";
@@ -66,7 +66,7 @@ std::string VertexName(const TBoard& Board, std::int32_t P) {
 
 bool ParseVertex(const TBoard& Board, std::string_view Text, std::int32_t& P) {
     if (SameText(Text, "pass")) {
-        P = PassMove;
+        P = NoPoint;
         return true;
     }
     std::int32_t number = 0;

@@ -14,10 +14,10 @@ constexpr std::int32_t MaxLetterSide = 25; // A to Z without I
 // Whether the board's points are written as letter and number.
 bool HasLatticeVertices(const TBoard& Board);
 
-// The vertex of point P, or "pass" for PassMove and "resign" for ResignMove.
+// The vertex of point P, or "pass" for NoPoint and "resign" for ResignMove.
 std::string VertexName(const TBoard& Board, std::int32_t P);
 
-// The point a vertex names, or PassMove; case does not matter. False for text that names no
+// The point a vertex names, or NoPoint; case does not matter. False for text that names no
 // point of this board.
 bool ParseVertex(const TBoard& Board, std::string_view Text, std::int32_t& P);
 

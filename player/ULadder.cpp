@@ -14,7 +14,7 @@ bool CanTakeNeighbour(const TPlayoutBoard& Board, std::int32_t P) {
         const auto& links = graph.Neighbours[static_cast<std::size_t>(s)];
         for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(s)]; ++k) {
             const std::int32_t m = links[static_cast<std::size_t>(k)];
-            if (Board.Colour(m) == Enemy(own) && Board.InAtari(m))
+            if (Board.Colour(m) == Opponent(own) && Board.InAtari(m))
                 return true;
         }
         s = Board.NextStone(s);
@@ -83,7 +83,7 @@ bool LadderAtari(const TPlayoutBoard& Board, std::int32_t P) {
     const auto& links = graph.Neighbours[static_cast<std::size_t>(P)];
     for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(P)]; ++k) {
         const std::int32_t m = links[static_cast<std::size_t>(k)];
-        if (after.Colour(m) == Enemy(Board.ToMove()) && after.InAtari(m) && !after.InAtari(P) &&
+        if (after.Colour(m) == Opponent(Board.ToMove()) && after.InAtari(m) && !after.InAtari(P) &&
             Laddered(after, m))
             return true;
     }

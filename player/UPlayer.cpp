@@ -1,6 +1,7 @@
 #include "player/UPlayer.h"
 
 #include "engine/UBoard.h"
+#include "engine/UFloods.h"
 #include "player/ULadder.h"
 #include "player/UPatterns.h"
 #include "player/UPlayout.h"
@@ -144,11 +145,11 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
              ++k) {
             const std::int32_t m = links[static_cast<std::size_t>(k)];
             const TStone c = Position.Colour(m);
-            if (c == Enemy(mover) && Position.InAtari(m))
+            if (c == Opponent(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
                 escape = m;
-            else if (c == Enemy(mover) && Position.Liberties(m, 3) == 2)
+            else if (c == Opponent(mover) && Position.Liberties(m, 3) == 2)
                 atari = true;
         }
         std::int32_t size = 0;
@@ -287,7 +288,7 @@ void TWorker::Update(std::int32_t Score) {
     for (TNode* node : Path) {
         if (node != Path.front()) {
             Add(node->Wins, winsOf(toMove)); // the side that played the node's move
-            toMove = Enemy(toMove);
+            toMove = Opponent(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
         TNode* children = Shared.Tree.Children(*node);
@@ -529,9 +530,10 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             o /= static_cast<float>(result.Playouts);
 
     const TNode* best = BestChild(shared.Tree);
-    result.Move = best != nullptr && best->Move != NoPoint ? best->Move : PassMove;
+    result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;
     result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
-    if (result.Move != PassMove && result.WinRate < ResignWinRate && result.Playouts >= 1000)
+    int low = 0;
+    if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs
@@ -539,7 +541,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
-            result.Move = PassMove;
+            result.Move = NoPoint;
     }
     if (!Kept)
         Kept = std::make_unique<TKeptTree>();
@@ -559,9 +561,12 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
         double Life = 0; // mean ownership for the group's own colour, -1 .. 1
     };
     std::vector<TStone> stones = Stones;
-    std::vector<std::uint32_t> libertySeen(static_cast<std::size_t>(n), 0);
-    std::uint32_t mark = 0;
-    // Every group on Stones with its liberties and how well the playouts thought it lived.
+    const auto colourOf = [&](std::int32_t p) { return stones[static_cast<std::size_t>(p)]; };
+    TFloodScratch scratch, liberties;
+    scratch.Resize(n);
+    liberties.Resize(n);
+    // Every group on the stones left with its liberties and how well the playouts thought it
+    // lived.
     const auto groups = [&] {
         std::vector<TGroupOf> found;
         std::vector<bool> seen(static_cast<std::size_t>(n), false);
@@ -569,25 +574,20 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
             const TStone colour = stones[static_cast<std::size_t>(start)];
             if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
                 continue;
+            const std::span<const std::int32_t> group =
+                GroupOf(scratch, start, Points->Links(), colourOf);
             TGroupOf g;
-            g.Stones.assign(1, start);
-            seen[static_cast<std::size_t>(start)] = true;
-            ++mark; // liberties are marked once per group
+            g.Stones.assign(group.begin(), group.end());
+            liberties.NextVisit();
             double sum = 0;
-            for (std::size_t next = 0; next < g.Stones.size(); ++next) {
-                const auto p = static_cast<std::size_t>(g.Stones[next]);
-                sum += Ownership[p];
-                for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
-                    const auto m = static_cast<std::size_t>(
-                        Points->Neighbours[p][static_cast<std::size_t>(k)]);
-                    if (stones[m] == TStone::Empty && libertySeen[m] != mark) {
-                        libertySeen[m] = mark;
+            for (const std::int32_t p : g.Stones) {
+                seen[static_cast<std::size_t>(p)] = true;
+                sum += Ownership[static_cast<std::size_t>(p)];
+                for (const std::int32_t m : Points->Links()(p))
+                    if (colourOf(m) == TStone::Empty && !liberties.Marked(m)) {
+                        liberties.Mark(m);
                         ++g.Liberties;
-                    } else if (stones[m] == colour && !seen[m]) {
-                        seen[m] = true;
-                        g.Stones.push_back(static_cast<std::int32_t>(m));
                     }
-                }
             }
             const double mean = sum / static_cast<double>(g.Stones.size());
             g.Life = colour == TStone::Black ? mean : -mean;
@@ -621,42 +621,10 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
 }
 
 double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {
-    const std::int32_t n = Points->PointCount;
-    std::vector<TStone> stones = Stones;
+    std::vector<bool> dead(Stones.size(), false);
     for (const std::int32_t p : Dead)
-        stones[static_cast<std::size_t>(p)] = TStone::Empty;
-    std::int32_t score = 0;
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    std::vector<std::int32_t> region;
-    for (std::int32_t start = 0; start < n; ++start) {
-        const TStone c = stones[static_cast<std::size_t>(start)];
-        if (c != TStone::Empty) {
-            score += c == TStone::Black ? 1 : -1;
-            continue;
-        }
-        if (seen[static_cast<std::size_t>(start)])
-            continue;
-        // An empty region counts for the one colour it touches.
-        bool black = false, white = false;
-        region.assign(1, start);
-        seen[static_cast<std::size_t>(start)] = true;
-        for (std::size_t next = 0; next < region.size(); ++next) {
-            const auto p = static_cast<std::size_t>(region[next]);
-            for (std::int32_t k = 0; k < Points->NeighbourCount[p]; ++k) {
-                const auto m =
-                    static_cast<std::size_t>(Points->Neighbours[p][static_cast<std::size_t>(k)]);
-                if (stones[m] == TStone::Black)
-                    black = true;
-                else if (stones[m] == TStone::White)
-                    white = true;
-                else if (!seen[m]) {
-                    seen[m] = true;
-                    region.push_back(static_cast<std::int32_t>(m));
-                }
-            }
-        }
-        const auto size = static_cast<std::int32_t>(region.size());
-        score += black && !white ? size : white && !black ? -size : 0;
-    }
-    return score - Komi;
+        dead[static_cast<std::size_t>(p)] = true;
+    TFloodScratch scratch;
+    scratch.Resize(Points->PointCount);
+    return ::AreaScore(scratch, Stones, Points->Links(), dead, Komi);
 }

@@ -12,7 +12,8 @@
 
 class TBoard;
 
-constexpr std::int32_t PassMove = -1, ResignMove = -2;
+// A search answer that gives up; a pass is NoPoint.
+constexpr std::int32_t ResignMove = -2;
 
 struct TSearchLimits {
     std::int32_t Threads = 1;
@@ -25,17 +26,30 @@ struct TSearchLimits {
 struct TSearchProgress {
     double Seconds = 0;
     std::int64_t Playouts = 0;
-    std::int32_t BestMove = PassMove;
+    std::int32_t BestMove = NoPoint;
     double WinRate = 0.5; // for the side to move
 };
 
 struct TSearchResult {
-    std::int32_t Move = PassMove; // a point, PassMove or ResignMove
-    double WinRate = 0.5;         // for the side to move
+    std::int32_t Move = NoPoint; // a point, NoPoint or ResignMove
+    double WinRate = 0.5;        // for the side to move
     std::int64_t Playouts = 0;
     std::int64_t Nodes = 0;
     std::int64_t Reused = 0; // playouts of the last search's subtree that this one went on from
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
+};
+
+// When the computer gives up: its win rate below Below in After answers in a row, each from a
+// search of at least MinPlayouts playouts. Low counts the answers so far (per colour).
+struct TResignRule {
+    double Below = 0.08;
+    int After = 1;
+    std::int64_t MinPlayouts = 1000;
+
+    bool Resigns(const TSearchResult& Result, int& Low) const {
+        Low = Result.WinRate < Below && Result.Playouts >= MinPlayouts ? Low + 1 : 0;
+        return Low >= After;
+    }
 };
 
 // Switches for the heuristics, so that what each adds can be measured.

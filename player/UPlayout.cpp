@@ -114,7 +114,7 @@ void TPlayoutPolicy::AtariAnswers(const TPlayoutBoard& Board,
             const std::int32_t n = Graph->NeighbourCount[static_cast<std::size_t>(s)];
             for (std::int32_t j = 0; j < n; ++j) {
                 const std::int32_t e = around[static_cast<std::size_t>(j)];
-                if (Board.Colour(e) == Enemy(mover) && Board.InAtari(e))
+                if (Board.Colour(e) == Opponent(mover) && Board.InAtari(e))
                     AddOnce(Moves, Board.AtariLiberty(e));
             }
             s = Board.NextStone(s);

@@ -307,17 +307,17 @@ void TPlayoutBoard::Play(std::int32_t P) {
             captured += Capture(g);
         }
     }
-    Captures[Enemy(Mover) == TStone::White] += captured;
+    Captures[Opponent(Mover) == TStone::White] += captured;
     // Retaking at once would bring back the position of two moves before.
     Ko = captured == 1 && GroupSize(P) == 1 && InAtari(P) ? koPoint : NoPoint;
     Last = P;
-    Mover = Enemy(Mover);
+    Mover = Opponent(Mover);
 }
 
 void TPlayoutBoard::Pass() {
     Ko = NoPoint;
     Last = NoPoint;
-    Mover = Enemy(Mover);
+    Mover = Opponent(Mover);
 }
 
 std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const {
@@ -399,7 +399,7 @@ bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {
     for (std::int32_t k = 0; k < count; ++k)
         if (Colours[static_cast<std::size_t>(links[static_cast<std::size_t>(k)])] != Side)
             return false;
-    const TStone enemy = Enemy(Side);
+    const TStone enemy = Opponent(Side);
     const std::int32_t diagonals = Graph->DiagonalCount[p];
     std::int32_t enemies = 0;
     for (std::int32_t i = 0; i < diagonals; ++i)

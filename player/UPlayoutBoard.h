@@ -7,14 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TBoard;
-
-// The other colour; requires a colour.
-constexpr TStone Enemy(TStone Colour) {
-    return static_cast<TStone>(3 - static_cast<int>(Colour));
-}
 
 // The points and links of a board, copied once; shared read-only by every playout board.
 struct TGraph {
@@ -30,6 +26,13 @@ struct TGraph {
     std::vector<std::uint8_t> DiagonalCount;
 
     explicit TGraph(const TBoard& Board);
+    // The graph as the floods (engine/UFloods.h) read it.
+    auto Links() const {
+        return [this](std::int32_t P) {
+            const auto at = static_cast<std::size_t>(P);
+            return std::span<const std::int32_t>(Neighbours[at].data(), NeighbourCount[at]);
+        };
+    }
     bool HasRing(std::int32_t P) const { return Ring[static_cast<std::size_t>(P)][0] != NoPoint; }
 };
 

@@ -39,7 +39,7 @@ bool PlayGame(TKind Kind, const TBoardSize& Size, const TContender& Full, const 
         const TContender& side = fullMoves ? Full : Other;
         player.Options = side.Options;
         player.SetPosition(colours, previous, toMove, passes > 0);
-        std::int32_t choice = PassMove;
+        std::int32_t choice = NoPoint;
         if (side.Random) {
             std::vector<std::int32_t> legal;
             for (std::int32_t p = 0; p < n; ++p)
@@ -58,7 +58,7 @@ bool PlayGame(TKind Kind, const TBoardSize& Size, const TContender& Full, const 
                 return !fullMoves;
             choice = r.Move;
         }
-        if (choice == PassMove) {
+        if (choice == NoPoint) {
             ++passes;
             previous.clear(); // a pass lifts the repetition ban
             board->Pass();

@@ -49,7 +49,7 @@ TEST(GtpGame, RandomGamesOnEveryShapeScoreAsTheBoardCounts) {
             const std::int32_t before = game.Board().Current;
             const std::int32_t move = game.PlayRandomMove(colour, random);
             ASSERT_EQ(game.Board().Current, before + 1);
-            if (move != PassMove) {
+            if (move != NoPoint) {
                 EXPECT_EQ(game.Board().Position().Colours[static_cast<std::size_t>(move)], colour);
             }
             ASSERT_EQ(game.AreaScore(noneDead), StonesAndTerritory(game));
@@ -107,14 +107,14 @@ TEST(GtpGame, PlayRefusesWhatTheBoardRefusesAndKeepsTheGame) {
 TEST(GtpGame, PassTakesAMoveNumberAndTheMovesListReadsTheBoard) {
     TGtpGame game;
     game.SetGeometry(KindNormal, {5, 5, 6, 5});
-    ASSERT_TRUE(game.Play(TStone::Black, PassMove));
+    ASSERT_TRUE(game.Play(TStone::Black, NoPoint));
     ASSERT_TRUE(game.Play(TStone::Black, 12));
     EXPECT_EQ(game.Board().Position().MoveNumbers[12], 2);
-    ASSERT_TRUE(game.Play(TStone::White, PassMove));
+    ASSERT_TRUE(game.Play(TStone::White, NoPoint));
     EXPECT_TRUE(game.Board().IsPass(1));
     const std::vector<TMove> moves = game.Moves();
     ASSERT_EQ(moves.size(), 3u);
-    EXPECT_EQ(moves[0].Point, PassMove);
+    EXPECT_EQ(moves[0].Point, NoPoint);
     EXPECT_EQ(moves[0].Colour, TStone::Black);
     EXPECT_EQ(moves[1].Point, 12);
     EXPECT_EQ(moves[2].Colour, TStone::White);

@@ -95,7 +95,7 @@ TEST(GtpGeometry, LettersFollowTheLatticeAndItsSeams) {
     EXPECT_EQ(board.Points[static_cast<std::size_t>(PointOf(board, "a1"))].NeighbourCount, 2);
     EXPECT_EQ(board.Points[static_cast<std::size_t>(PointOf(board, "J9"))].NeighbourCount, 2);
     EXPECT_FALSE(Linked(board, PointOf(board, "A1"), PointOf(board, "J1")));
-    EXPECT_EQ(VertexName(board, PassMove), "pass");
+    EXPECT_EQ(VertexName(board, NoPoint), "pass");
     EXPECT_EQ(VertexName(board, ResignMove), "resign");
 }
 

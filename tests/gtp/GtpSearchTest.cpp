@@ -58,7 +58,7 @@ TEST(GtpSearch, GenmoveOnEveryShapePlaysTheSameLegalMoveForTheSameSeed) {
         const TBoard& board = first.Game().Board();
         std::int32_t p = -100;
         ASSERT_TRUE(ParseVertex(board, moves[0], p)) << moves[0];
-        ASSERT_NE(p, PassMove);
+        ASSERT_NE(p, NoPoint);
         EXPECT_EQ(board.Position().Colours[static_cast<std::size_t>(p)], TStone::White);
         ASSERT_EQ(first.Game().Moves().size(), 2u);
         EXPECT_EQ(first.Game().Moves().back().Point, p);

@@ -1,7 +1,7 @@
 // The search: the same game from the same seed, the obvious tactics, the end of the game,
 // ownership and dead stones, and stopping on request.
-#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
+#include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(PlayerEnd, PassesWhenNothingIsLeftToPlay) {
     std::vector<std::string> rows = SettledGame;
     rows[0][4] = 'X';
     TDiagram d(rows, TStone::Black);
-    EXPECT_EQ(d.Player->Search(Playouts(300)).Move, PassMove);
+    EXPECT_EQ(d.Player->Search(Playouts(300)).Move, NoPoint);
 }
 
 TEST(PlayerEnd, PassesAfterTheOpponentWhenThatWins) {
@@ -103,7 +103,7 @@ TEST(PlayerEnd, PassesAfterTheOpponentWhenThatWins) {
     d.Player->Komi = 0.5;
     d.Player->SetPosition(ColoursOf(*d.Board), {}, TStone::Black, true);
     const TSearchResult r = d.Player->Search(Playouts(1000));
-    EXPECT_EQ(r.Move, PassMove);
+    EXPECT_EQ(r.Move, NoPoint);
     EXPECT_EQ(d.Player->AreaScore(d.Player->DeadStones(r.Ownership)), 0.5);
 }
 
@@ -215,7 +215,7 @@ TEST(PlayerEnd, BothSidesOfASekiLive) {
     TDiagram d(seki, TStone::Black);
     d.Player->Komi = -0.5;
     const TSearchResult r = d.Player->Search(Playouts(2000));
-    EXPECT_EQ(r.Move, PassMove);
+    EXPECT_EQ(r.Move, NoPoint);
     EXPECT_TRUE(d.Player->DeadStones(r.Ownership).empty());
     EXPECT_EQ(d.Player->AreaScore(d.Player->DeadStones(r.Ownership)), 0.5);
 }

@@ -1,0 +1,161 @@
+#pragma once
+// The floods of the rules over any graph of points: a group and its liberties, an empty region
+// and the colours it reaches, and the area count built on them. The board, the player's copy
+// of the graph, GTP's score and the dead marks all flood here.
+//
+// A graph is given as Links: Links(p) is the span of p's neighbours, in link order. Colours are
+// given as ColourOf: ColourOf(p) is the stone a flood sees on p.
+
+#include "engine/UBasic.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Scratch state of the floods, sized to the board, so that a flood allocates nothing. A point
+// is in the current flood when its mark equals Visit.
+class TFloodScratch {
+public:
+    void Resize(std::int32_t PointCount) {
+        Marks.assign(static_cast<std::size_t>(PointCount), 0);
+        Found.resize(static_cast<std::size_t>(PointCount));
+        Visit = 0;
+    }
+    // Opens a new flood: no point is marked in it.
+    std::uint32_t NextVisit() {
+        if (++Visit == 0) {
+            std::fill(Marks.begin(), Marks.end(), 0);
+            Visit = 1;
+        }
+        return Visit;
+    }
+    bool Marked(std::int32_t P) const { return Marks[static_cast<std::size_t>(P)] == Visit; }
+    void Mark(std::int32_t P) { Marks[static_cast<std::size_t>(P)] = Visit; }
+    // The points of the last flood, in the order it reached them.
+    std::span<const std::int32_t> Flooded(std::int32_t Count) const {
+        return {Found.data(), static_cast<std::size_t>(Count)};
+    }
+
+    std::vector<std::uint32_t> Marks;
+    std::vector<std::int32_t> Found;
+    std::uint32_t Visit = 0;
+};
+
+// The one flood: from Start through the neighbours Inside accepts, each point once, in the
+// visit the caller opened (NextVisit): points marked in it already are passed over. Every link
+// from a flooded point to a point outside the flood goes to Edge, which may end the flood by
+// returning true; then Stopped is set. Returns the number of points flooded, which stand in
+// Scratch.Found in the order they were reached.
+template <class TLinks, class TInside, class TEdge>
+std::int32_t Flood(TFloodScratch& Scratch, std::int32_t Start, const TLinks& Links,
+                   const TInside& Inside, const TEdge& Edge, bool& Stopped) {
+    std::int32_t size = 0;
+    Stopped = false;
+    Scratch.Found[static_cast<std::size_t>(size++)] = Start;
+    Scratch.Mark(Start);
+    for (std::int32_t next = 0; next < size; ++next) {
+        for (const std::int32_t n : Links(Scratch.Found[static_cast<std::size_t>(next)])) {
+            if (Scratch.Marked(n))
+                continue;
+            if (Inside(n)) {
+                Scratch.Mark(n);
+                Scratch.Found[static_cast<std::size_t>(size++)] = n;
+            } else if (Edge(n)) {
+                Stopped = true;
+                return size;
+            }
+        }
+    }
+    return size;
+}
+
+// The group of Colour's stones from Start, as far as flooded; true as soon as it touches an
+// empty point (when StopAtLiberty), or when it has one at all.
+template <class TLinks, class TColourOf>
+bool GroupBreathes(TFloodScratch& Scratch, std::int32_t Start, TStone Colour, const TLinks& Links,
+                   const TColourOf& ColourOf, std::int32_t& Size, bool StopAtLiberty = true) {
+    bool liberty = false;
+    bool stopped = false;
+    Scratch.NextVisit();
+    Size = Flood(
+        Scratch, Start, Links, [&](std::int32_t n) { return ColourOf(n) == Colour; },
+        [&](std::int32_t n) {
+            if (ColourOf(n) != TStone::Empty)
+                return false;
+            liberty = true;
+            return StopAtLiberty;
+        },
+        stopped);
+    return liberty;
+}
+
+// The whole group of the stone on P: its points, in flood order.
+template <class TLinks, class TColourOf>
+std::span<const std::int32_t> GroupOf(TFloodScratch& Scratch, std::int32_t P, const TLinks& Links,
+                                      const TColourOf& ColourOf) {
+    std::int32_t size = 0;
+    GroupBreathes(Scratch, P, ColourOf(P), Links, ColourOf, size, false);
+    return Scratch.Flooded(size);
+}
+
+// An empty region: its size and the colours whose stones it reaches.
+struct TRegion {
+    std::int32_t Size = 0;
+    bool ReachesBlack = false, ReachesWhite = false;
+    // The colour it counts for: the one colour it reaches, Empty otherwise.
+    TStone Owner() const {
+        return ReachesBlack == ReachesWhite ? TStone::Empty
+                                            : ReachesBlack ? TStone::Black : TStone::White;
+    }
+};
+
+// The empty region around the empty point Start, in the visit open (see Flood).
+template <class TLinks, class TColourOf>
+TRegion RegionOf(TFloodScratch& Scratch, std::int32_t Start, const TLinks& Links,
+                 const TColourOf& ColourOf) {
+    TRegion region;
+    bool stopped = false;
+    region.Size = Flood(
+        Scratch, Start, Links, [&](std::int32_t n) { return ColourOf(n) == TStone::Empty; },
+        [&](std::int32_t n) {
+            (ColourOf(n) == TStone::Black ? region.ReachesBlack : region.ReachesWhite) = true;
+            return false;
+        },
+        stopped);
+    return region;
+}
+
+// Each colour's territory: the empty points of the regions that reach that colour only. All
+// regions share one visit, so each is flooded once.
+template <class TLinks, class TColourOf>
+TColourCounts TerritoryCount(TFloodScratch& Scratch, std::int32_t PointCount, const TLinks& Links,
+                             const TColourOf& ColourOf) {
+    TColourCounts territory;
+    Scratch.NextVisit();
+    for (std::int32_t start = 0; start < PointCount; ++start) {
+        if (ColourOf(start) != TStone::Empty || Scratch.Marked(start))
+            continue;
+        const TRegion region = RegionOf(Scratch, start, Links, ColourOf);
+        if (region.Owner() != TStone::Empty)
+            territory[region.Owner()] += region.Size;
+    }
+    return territory;
+}
+
+// The area count: Black's stones and territory less White's less Komi, with the stones on
+// the points Dead marks (one flag per point; missing flags count as alive) taken off first.
+template <class TLinks>
+double AreaScore(TFloodScratch& Scratch, std::span<const TStone> Colours, const TLinks& Links,
+                 const std::vector<bool>& Dead, double Komi) {
+    const auto count = static_cast<std::int32_t>(Colours.size());
+    const auto colourOf = [&](std::int32_t p) {
+        const auto at = static_cast<std::size_t>(p);
+        return at < Dead.size() && Dead[at] ? TStone::Empty : Colours[at];
+    };
+    TColourCounts area = TerritoryCount(Scratch, count, Links, colourOf);
+    for (std::int32_t p = 0; p < count; ++p)
+        if (colourOf(p) != TStone::Empty)
+            ++area[colourOf(p)];
+    return area[TStone::Black] - area[TStone::White] - Komi;
+}
