@@ -4,6 +4,7 @@
 #include "records/UPointNames.h"
 
 #include <algorithm>
+#include <bit>
 #include <ctime>
 #include <iomanip>
 #include <iterator>
@@ -182,6 +183,26 @@ public:
         At = Text.find('(');
         if (At == std::string_view::npos)
             At = 0;
+        Walk();
+    }
+
+    // The text as one piece of a node, from its first byte.
+    void RunPiece() {
+        At = 0;
+        Walk();
+    }
+
+protected:
+    virtual void Apply(const std::string& Name, const std::string& Value) = 0;
+    // A ";" outside a value: the next node of the main line begins.
+    virtual void NodeStart() {}
+    // Where the walk stands, and where the property being applied began.
+    std::size_t Offset() const { return At; }
+    std::size_t PropertyOffset() const { return PropertyAt; }
+    std::string_view Whole() const { return Text; }
+
+private:
+    void Walk() {
         while (At < Text.size()) {
             const char ch = Text[At];
             if (ch == ')')
@@ -198,12 +219,6 @@ public:
         }
     }
 
-protected:
-    virtual void Apply(const std::string& Name, const std::string& Value) = 0;
-    // A ";" outside a value: the next node of the main line begins.
-    virtual void NodeStart() {}
-
-private:
     static bool IsLetter(char Ch) { return (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z'); }
     static bool IsSpace(char Ch) {
         return Ch == ' ' || Ch == '\t' || Ch == '\r' || Ch == '\n' || Ch == '\v' || Ch == '\f';
@@ -216,6 +231,7 @@ private:
 
     // In old-style names lower-case letters are ignored: "Black" is B, "AddWhite" is AW.
     void ReadProperty() {
+        PropertyAt = At;
         std::string name;
         for (; At < Text.size() && IsLetter(Text[At]); ++At)
             if (Text[At] >= 'A' && Text[At] <= 'Z')
@@ -259,6 +275,7 @@ private:
 
     std::string_view Text;
     std::size_t At = 0;
+    std::size_t PropertyAt = 0;
 };
 
 // A side of "SZ[n]" or "SZ[w:h]", or of our "Actual board size: W by H" comment: plain
@@ -367,6 +384,269 @@ private:
     std::string Shape;
 };
 
+// The stones one run of setup values names (a node's, or the part of it after a move), in
+// file order and each point once, at its first naming: a run never holds more stones than the
+// board has points, however often a file names them. Unless the run is read again with
+// EveryPoint, it passes over a point that holds a stone when it begins (placing would pass it
+// over too) and a point where a stone of that colour was refused since the board last changed;
+// the reader reads a run again when its placing could have made either count. On a lattice a
+// rectangle costs a few word operations a column besides its new stones, so a file that
+// repeats rectangles costs its length, not their area. Cells are kept column by column, the
+// order in which a rectangle names them.
+class TSetupRun {
+public:
+    // Lattice cell (c, r), from 1, is point CellPoints[(c - 1) * Rows + r - 1]; -1 for none.
+    // No lattice: Columns and Rows 0.
+    TSetupRun(const TBoard& Board, std::int32_t Columns, std::int32_t Rows,
+              std::vector<std::int32_t> Cells)
+        : Board(Board), Columns(Columns), Rows(Rows), Words((Rows + 63) / 64),
+          CellPoints(std::move(Cells)),
+          PointCells(static_cast<std::size_t>(Board.PointCount), -1),
+          NamedRun(static_cast<std::size_t>(Board.PointCount), 0),
+          NamedBits(static_cast<std::size_t>(Columns * Words), 0),
+          EmptyBits(NamedBits.size(), 0) {
+        const auto columnWords = static_cast<std::size_t>((Columns + 63) / 64);
+        for (auto& open : OpenColumns)
+            open.assign(columnWords, ~std::uint64_t{0});
+        for (std::size_t slot = 0; slot < HidesStones.size(); ++slot) {
+            HidesStones[slot].assign(columnWords, 0);
+            HidesRefusals[slot].assign(columnWords, 0);
+        }
+        ValidBits.assign(NamedBits.size(), 0);
+        for (std::size_t cell = 0; cell < CellPoints.size(); ++cell)
+            if (const std::int32_t p = CellPoints[cell]; p >= 0) {
+                PointCells[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(cell);
+                ValidBits[Word(static_cast<std::int32_t>(cell))] |= Bit(static_cast<std::int32_t>(cell));
+            }
+        for (auto& refused : RefusedAt)
+            refused.assign(static_cast<std::size_t>(Board.PointCount), 0);
+        for (auto& refused : RefusedBits)
+            refused.assign(NamedBits.size(), 0);
+    }
+
+    void Begin(bool NamesEveryPoint) {
+        for (const TSetupStone& stone : Stones)
+            if (const std::int32_t cell = PointCells[static_cast<std::size_t>(stone.Point)]; cell >= 0) {
+                NamedBits[Word(cell)] &= ~Bit(cell);
+                // The column may hold a cell the next run can name.
+                const auto column = static_cast<std::size_t>(cell / Rows / 64);
+                const std::uint64_t columnBit = std::uint64_t{1} << (cell / Rows % 64);
+                for (auto& open : OpenColumns)
+                    open[column] |= columnBit;
+                for (std::size_t slot = 0; slot < HidesStones.size(); ++slot) {
+                    HidesStones[slot][column] &= ~columnBit;
+                    HidesRefusals[slot][column] &= ~columnBit;
+                }
+            }
+        Stones.clear();
+        if (++Run == 0) {
+            std::fill(NamedRun.begin(), NamedRun.end(), 0);
+            Run = 1;
+        }
+        EveryPoint = NamesEveryPoint;
+        SkippedStone = SkippedRefused = false;
+    }
+
+    // The board's stones or history changed: what was refused may now be played.
+    void BoardChanged() {
+        if (++Version == 0) {
+            for (auto& refused : RefusedAt)
+                std::fill(refused.begin(), refused.end(), 0);
+            Version = 1;
+        }
+        BitsStale = true;
+    }
+    // A setup stone, or a move (Move), of Colour on Point was refused on the board as it
+    // stands. The two are asked different questions of repetition, so each has its own note;
+    // a setup stone's answer also depends on the side to move, which the run keeps.
+    void Refused(std::int32_t Point, TStone Colour, bool Move = false) {
+        RefusedAt[Slot(Colour, Move)][static_cast<std::size_t>(Point)] = Version;
+        if (const std::int32_t cell = PointCells[static_cast<std::size_t>(Point)];
+            cell >= 0 && !Move && !BitsStale)
+            RefusedBits[Slot(Colour, false)][Word(cell)] |= Bit(cell);
+    }
+    bool WasRefused(std::int32_t Point, TStone Colour, bool Move = false) const {
+        return RefusedAt[Slot(Colour, Move)][static_cast<std::size_t>(Point)] == Version;
+    }
+    // The run placed nothing: each of its stones was refused on the board as it stands.
+    void AllRefused() {
+        for (const TSetupStone& stone : Stones)
+            Refused(stone.Point, stone.Colour);
+    }
+
+    void AddPoint(std::int32_t Point, TStone Colour) {
+        const auto p = static_cast<std::size_t>(Point);
+        if (NamedRun[p] == Run)
+            return;
+        if (!EveryPoint && Board.Position().Colours[p] != TStone::Empty) {
+            SkippedStone = true;
+            return;
+        }
+        if (!EveryPoint && WasRefused(Point, Colour)) {
+            SkippedRefused = true;
+            return;
+        }
+        Name(Point, PointCells[p], Colour);
+    }
+
+    // Every cell from (C1, R1) to (C2, R2), corners on the lattice and C1 <= C2, R1 <= R2.
+    void AddRectangle(std::int32_t C1, std::int32_t R1, std::int32_t C2, std::int32_t R2,
+                      TStone Colour) {
+        if (!EveryPoint && BitsStale)
+            NoteEmptyCells();
+        const std::size_t slot = EveryPoint ? EverySlot : Slot(Colour, false);
+        std::vector<std::uint64_t>& open = OpenColumns[slot];
+        for (std::int32_t cw = (C1 - 1) / 64; cw <= (C2 - 1) / 64; ++cw) {
+            const auto word = static_cast<std::size_t>(cw);
+            const std::int32_t first = std::max(C1 - 1 - 64 * cw, 0);
+            const std::int32_t last = std::min(C2 - 64 * cw, 64); // one past
+            const std::uint64_t range =
+                (last == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << last) - 1) &
+                ~((std::uint64_t{1} << first) - 1);
+            // A column without a cell left to name is passed at the cost of a bit, with what
+            // it passed over when it closed.
+            if (const std::uint64_t closed = range & ~open[word]; closed != 0 && !EveryPoint) {
+                SkippedStone = SkippedStone || (HidesStones[slot][word] & closed) != 0;
+                SkippedRefused = SkippedRefused || (HidesRefusals[slot][word] & closed) != 0;
+            }
+            for (std::uint64_t columns = range & open[word]; columns != 0; columns &= columns - 1)
+                AddColumn(64 * cw + std::countr_zero(columns), R1, R2, Colour, slot);
+        }
+    }
+
+    // The cells of column C from row R1 to R2 that are left to name, for Slot.
+    void AddColumn(std::int32_t C, std::int32_t R1, std::int32_t R2, TStone Colour,
+                   std::size_t Slot) {
+        for (std::int32_t w = (R1 - 1) / 64; w <= (R2 - 1) / 64; ++w) {
+            const std::int32_t from = std::max(R1 - 1 - 64 * w, 0);
+            const std::int32_t to = std::min(R2 - 64 * w, 64); // one past the last
+            const std::uint64_t span =
+                (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) &
+                ~((std::uint64_t{1} << from) - 1);
+            const auto at = static_cast<std::size_t>(C * Words + w);
+            std::uint64_t fresh = span & ValidBits[at] & ~NamedBits[at];
+            if (!EveryPoint) {
+                const std::uint64_t refused = RefusedBits[Slot][at];
+                SkippedStone = SkippedStone || (fresh & ~EmptyBits[at]) != 0;
+                SkippedRefused = SkippedRefused || (fresh & EmptyBits[at] & refused) != 0;
+                fresh &= EmptyBits[at] & ~refused;
+            }
+            for (; fresh != 0; fresh &= fresh - 1) {
+                const std::int32_t cell = C * Rows + 64 * w + std::countr_zero(fresh);
+                Name(CellPoints[static_cast<std::size_t>(cell)], cell, Colour);
+            }
+        }
+        CloseIfDone(C, Slot);
+    }
+
+    // Whether lattice cell (C, R) is a point of the board.
+    bool OnLattice(std::int32_t C, std::int32_t R) const {
+        return C >= 1 && C <= Columns && R >= 1 && R <= Rows &&
+               CellPoints[static_cast<std::size_t>((C - 1) * Rows + R - 1)] >= 0;
+    }
+
+    const std::vector<TSetupStone>& Named() const { return Stones; }
+    // Whether the run passed over a point for the stone on it, or for a refusal.
+    bool SkippedStones() const { return SkippedStone; }
+    bool SkippedRefusals() const { return SkippedRefused; }
+
+private:
+    // Setup stones by colour and side to move, then moves by colour.
+    std::size_t Slot(TStone Colour, bool Move) const {
+        const std::size_t colour = Colour == TStone::White ? 1 : 0;
+        if (Move)
+            return 4 + colour;
+        return colour + (Board.Position().ToMove == TStone::White ? 2 : 0);
+    }
+    std::size_t Word(std::int32_t Cell) const {
+        return static_cast<std::size_t>(Cell / Rows * Words + Cell % Rows / 64);
+    }
+    std::uint64_t Bit(std::int32_t Cell) const { return std::uint64_t{1} << (Cell % Rows % 64); }
+
+    // Closes column C for Slot when it has no cell left to name, noting what it passes over.
+    void CloseIfDone(std::int32_t C, std::size_t Slot) {
+        bool left = false, stones = false, refusals = false;
+        for (std::int32_t w = 0; w < Words; ++w) {
+            const auto at = static_cast<std::size_t>(C * Words + w);
+            const std::uint64_t unnamed = ValidBits[at] & ~NamedBits[at];
+            if (Slot == EverySlot) {
+                left = left || unnamed != 0;
+                continue;
+            }
+            const std::uint64_t refused = RefusedBits[Slot][at];
+            left = left || (unnamed & EmptyBits[at] & ~refused) != 0;
+            stones = stones || (unnamed & ~EmptyBits[at]) != 0;
+            refusals = refusals || (unnamed & EmptyBits[at] & refused) != 0;
+        }
+        if (left)
+            return;
+        const auto column = static_cast<std::size_t>(C / 64);
+        const std::uint64_t columnBit = std::uint64_t{1} << (C % 64);
+        OpenColumns[Slot][column] &= ~columnBit;
+        if (Slot != EverySlot) {
+            HidesStones[Slot][column] |= stones ? columnBit : 0;
+            HidesRefusals[Slot][column] |= refusals ? columnBit : 0;
+        }
+    }
+
+    void Name(std::int32_t Point, std::int32_t Cell, TStone Colour) {
+        NamedRun[static_cast<std::size_t>(Point)] = Run;
+        if (Cell >= 0)
+            NamedBits[Word(Cell)] |= Bit(Cell);
+        Stones.push_back({Point, Colour});
+    }
+
+    void NoteEmptyCells() {
+        std::fill(EmptyBits.begin(), EmptyBits.end(), 0);
+        const TPosition& position = Board.Position();
+        for (std::size_t cell = 0; cell < CellPoints.size(); ++cell) {
+            const std::int32_t p = CellPoints[cell];
+            if (p >= 0 && position.Colours[static_cast<std::size_t>(p)] == TStone::Empty)
+                EmptyBits[Word(static_cast<std::int32_t>(cell))] |=
+                    Bit(static_cast<std::int32_t>(cell));
+        }
+        for (std::size_t slot = 0; slot < HidesStones.size(); ++slot) {
+            std::fill(OpenColumns[slot].begin(), OpenColumns[slot].end(), ~std::uint64_t{0});
+            std::fill(HidesStones[slot].begin(), HidesStones[slot].end(), 0);
+            std::fill(HidesRefusals[slot].begin(), HidesRefusals[slot].end(), 0);
+        }
+        for (std::size_t c = 0; c < RefusedBits.size(); ++c) {
+            std::fill(RefusedBits[c].begin(), RefusedBits[c].end(), 0);
+            for (std::size_t cell = 0; cell < CellPoints.size(); ++cell) {
+                const std::int32_t p = CellPoints[cell];
+                if (p >= 0 && RefusedAt[c][static_cast<std::size_t>(p)] == Version)
+                    RefusedBits[c][Word(static_cast<std::int32_t>(cell))] |=
+                        Bit(static_cast<std::int32_t>(cell));
+            }
+        }
+        BitsStale = false;
+    }
+
+    const TBoard& Board;
+    std::int32_t Columns, Rows, Words;
+    std::vector<std::int32_t> CellPoints;
+    std::vector<std::int32_t> PointCells;  // -1 off the lattice
+    std::vector<std::uint32_t> NamedRun;   // the run that named the point
+    std::vector<std::uint64_t> NamedBits;  // by column, cells named in this run
+    std::vector<std::uint64_t> EmptyBits;  // by column, empty cells of the board
+    // By Slot, the board version at which such a stone was refused on the point.
+    std::array<std::vector<std::uint32_t>, 6> RefusedAt;
+    std::array<std::vector<std::uint64_t>, 4> RefusedBits; // by column, refused at this version
+    std::vector<std::uint64_t> ValidBits;  // by column, cells that are points of the board
+    // By setup Slot (and EverySlot for a run that names every point), the columns that may
+    // hold a cell to name: the others hold none. A closed column notes whether it held stones
+    // or refusals it passed over.
+    static constexpr std::size_t EverySlot = 4;
+    std::array<std::vector<std::uint64_t>, 5> OpenColumns;
+    std::array<std::vector<std::uint64_t>, 4> HidesStones, HidesRefusals;
+    std::vector<TSetupStone> Stones;
+    std::uint32_t Run = 1;
+    std::uint32_t Version = 1;
+    bool EveryPoint = false;
+    bool SkippedStone = false, SkippedRefused = false;
+    bool BitsStale = true;
+};
+
 // Reads the main line of an SGF text and plays it on Board as the window's clicks would: a
 // move sets the side to move, then plays and passes the turn; a pass gives the turn away; a
 // setup node keeps it. Run once with Play false first: that run only looks for faults, so a
@@ -376,11 +656,13 @@ public:
     // Names is null where coordinates wrap, as on a rectangle whose file does not name it.
     TGameReader(TBoard& Board, const TPointNames* Names, std::string_view Text, bool Play)
         : TPropertyWalker(Text), Board(Board), Names(Names),
-          Rect(LatticeOf(Board)), Play(Play) {}
+          Rect(LatticeOf(Board)), Play(Play), Columns(LatticeSide(true)),
+          Rows(LatticeSide(false)), Setups(Board, Columns, Rows, CellPoints()),
+          RunStart(std::min(Text.find('('), Text.size())) {}
 
     void Read() {
         Run();
-        EndSetup();
+        EndSetup(Offset());
     }
 
     // The time left each move's node gives, by the step the move reached; the periods -1
@@ -395,6 +677,23 @@ public:
     std::int32_t HandicapStones = 0;
 
 private:
+    // The setup values of one run, walked again.
+    class TRunAgain : public TPropertyWalker {
+    public:
+        TRunAgain(TGameReader& Reader, std::string_view Text)
+            : TPropertyWalker(Text), Reader(Reader) {}
+        using TPropertyWalker::RunPiece;
+
+    private:
+        void Apply(const std::string& Name, const std::string& Value) override {
+            if (Name == "AB")
+                Reader.Setup(TStone::Black, Name, Value);
+            else if (Name == "AW")
+                Reader.Setup(TStone::White, Name, Value);
+        }
+        TGameReader& Reader;
+    };
+
     void NoteTime(TStone Colour, bool Periods, const std::string& Value) {
         if (!Play || NodeStep < 0 || NodeColour != Colour)
             return;
@@ -421,24 +720,85 @@ private:
     }
 
     void NodeStart() override {
-        EndSetup();
+        EndSetup(Offset());
+        RunStart = Offset() + 1;
         NodeStep = -1;
     }
 
-    // A node's setup stones are placed together when the node ends or a move follows them.
-    void EndSetup() {
-        if (Play && !SetupStones.empty() && Board.PlaceStones(SetupStones) > 0 && !Moved)
-            HandicapStones += static_cast<std::int32_t>(
-                std::count_if(SetupStones.begin(), SetupStones.end(),
-                              [](const TSetupStone& S) { return S.Colour == TStone::Black; }));
-        SetupStones.clear();
+    // The columns or rows of the lattice rectangles of points are named on; 0 for none.
+    std::int32_t LatticeSide(bool Across) const {
+        if (Names == nullptr)
+            return Across ? Rect->Columns : Rect->Rows;
+        return Names->Lattice() ? Names->Limit() : 0;
+    }
+
+    std::vector<std::int32_t> CellPoints() const {
+        std::vector<std::int32_t> points;
+        points.reserve(static_cast<std::size_t>(Columns * Rows));
+        for (std::int32_t c = 1; c <= Columns; ++c)
+            for (std::int32_t r = 1; r <= Rows; ++r)
+                points.push_back(Names == nullptr ? Rect->PointIndex(c, r)
+                                                  : Names->Find({c, r, 0}));
+        return points;
+    }
+
+    // A run's setup stones are placed together when its node ends or a move follows them;
+    // End is where the run's text ends.
+    void EndSetup(std::size_t End) {
+        if (Play && !Setups.Named().empty())
+            PlaceRun(End);
+        Setups.Begin(false);
+    }
+
+    void PlaceRun(std::size_t End) {
+        const std::int32_t start = Board.Current;
+        const TStone side = Board.Position().ToMove; // placing gives it the first stone's colour
+        const TColourCounts captives = Board.Position().Captives;
+        const std::int32_t moves = Board.Position().MoveCount;
+        if (Board.PlaceStones(Setups.Named()) == 0) {
+            Setups.AllRefused();
+            return;
+        }
+        // A stone placed may have freed or opened a point the run passed over: the run again,
+        // every point.
+        if (Setups.SkippedRefusals() ||
+            (Setups.SkippedStones() && !(Board.Position().Captives == captives))) {
+            while (Board.Current > start)
+                Board.UndoStep();
+            Board.AcceptStep();
+            Board.Position().ToMove = side;
+            Setups.Begin(true);
+            TRunAgain(*this, Whole().substr(RunStart, End - RunStart)).RunPiece();
+            Board.PlaceStones(Setups.Named());
+        }
+        Setups.BoardChanged();
+        if (!Moved)
+            HandicapStones += PlacedBlack(moves);
+    }
+
+    // The black stones of the run now on the board with move numbers after Moves.
+    std::int32_t PlacedBlack(std::int32_t Moves) const {
+        const TPosition& position = Board.Position();
+        return static_cast<std::int32_t>(
+            std::count_if(Setups.Named().begin(), Setups.Named().end(), [&](const TSetupStone& S) {
+                const auto p = static_cast<std::size_t>(S.Point);
+                return S.Colour == TStone::Black && position.Colours[p] == TStone::Black &&
+                       position.MoveNumbers[p] > Moves;
+            }));
     }
 
     // A pass (NoPoint) is a step of the game, as when it was played; a refused move is
-    // passed over.
+    // passed over. A move refused once is refused again until the board changes, and costs
+    // nothing then.
     void PlayMove(TStone Colour, std::int32_t Point) {
-        if (!Play || Board.Play({Colour, Point, true}) != TRefusal::None)
+        if (!Play || (Point != NoPoint && Setups.WasRefused(Point, Colour, true)))
             return;
+        if (Board.Play({Colour, Point, true}) != TRefusal::None) {
+            if (Point != NoPoint)
+                Setups.Refused(Point, Colour, true);
+            return;
+        }
+        Setups.BoardChanged();
         Moved = true;
         NodeStep = Board.Current;
         NodeColour = Colour;
@@ -479,7 +839,8 @@ private:
 
     void Move(TStone Colour, const std::string& Name, const std::string& Value) {
         if (IsPass(Value)) {
-            EndSetup();
+            EndSetup(PropertyOffset());
+            RunStart = Offset();
             PlayMove(Colour, NoPoint);
             return;
         }
@@ -495,61 +856,58 @@ private:
             if (point < 0)
                 OffTheBoard(Name, Value);
         }
-        EndSetup();
+        EndSetup(PropertyOffset());
+        RunStart = Offset();
         PlayMove(Colour, point);
     }
 
-    // One point, or on a lattice a rectangle "ab:cd" of them.
+    // One point, or on a lattice a rectangle "ab:cd" of them, whose corners must both be on
+    // the board: a rectangle of the lattices our shapes are cut from holds only points of the
+    // shape when its corners are on it, the shapes being convex.
     void Setup(TStone Colour, const std::string& Name, const std::string& Value) {
         const bool rectangle = Value.size() >= 5 && Value[2] == ':';
         if (Names == nullptr) {
             if (Value.size() < 2)
                 return;
-            ForEachCell(Value, rectangle, [&](std::int32_t C, std::int32_t R) {
-                SetupStones.push_back({Rect->PointIndex(C, R), Colour});
-            });
+            if (!rectangle) {
+                if (Play)
+                    Setups.AddPoint(Rect->PointIndex(CoordinateNumber(Value[0]),
+                                                     CoordinateNumber(Value[1])),
+                                    Colour);
+                return;
+            }
+        } else if (!(Names->Lattice() && Value.size() == 5 && rectangle)) {
+            if (Value.size() != static_cast<std::size_t>(Names->Coordinates()))
+                OffTheBoard(Name, Value);
+            const std::int32_t point = NamedPoint(Value);
+            if (point < 0)
+                OffTheBoard(Name, Value);
+            if (Play)
+                Setups.AddPoint(point, Colour);
             return;
         }
-        const auto add = [&](std::int32_t Point) {
-            if (Point < 0)
-                OffTheBoard(Name, Value);
-            SetupStones.push_back({Point, Colour});
-        };
-        if (Names->Lattice() && Value.size() == 5 && rectangle)
-            ForEachCell(Value, true, [&](std::int32_t C, std::int32_t R) {
-                add(Names->Find({C, R, 0}));
-            });
-        else if (Value.size() == static_cast<std::size_t>(Names->Coordinates()))
-            add(NamedPoint(Value));
-        else
+        const std::int32_t c1 = std::min(CoordinateNumber(Value[0]), CoordinateNumber(Value[3]));
+        const std::int32_t c2 = std::max(CoordinateNumber(Value[0]), CoordinateNumber(Value[3]));
+        const std::int32_t r1 = std::min(CoordinateNumber(Value[1]), CoordinateNumber(Value[4]));
+        const std::int32_t r2 = std::max(CoordinateNumber(Value[1]), CoordinateNumber(Value[4]));
+        if (!(Setups.OnLattice(c1, r1) && Setups.OnLattice(c1, r2) && Setups.OnLattice(c2, r1) &&
+              Setups.OnLattice(c2, r2))) {
+            // Text a file that does not name its shape cannot make sense of is passed over.
+            if (Names == nullptr)
+                return;
             OffTheBoard(Name, Value);
-    }
-
-    // The cell of the first two bytes, or every cell of the rectangle between the corners.
-    template <class TVisit>
-    static void ForEachCell(const std::string& Value, bool Rectangle, TVisit Visit) {
-        std::int32_t firstColumn = CoordinateNumber(Value[0]);
-        std::int32_t firstRow = CoordinateNumber(Value[1]);
-        std::int32_t lastColumn = firstColumn;
-        std::int32_t lastRow = firstRow;
-        if (Rectangle) {
-            lastColumn = CoordinateNumber(Value[3]);
-            lastRow = CoordinateNumber(Value[4]);
-            if (lastColumn < firstColumn)
-                std::swap(firstColumn, lastColumn);
-            if (lastRow < firstRow)
-                std::swap(firstRow, lastRow);
         }
-        for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
-            for (std::int32_t r = firstRow; r <= lastRow; ++r)
-                Visit(c, r);
+        if (Play)
+            Setups.AddRectangle(c1, r1, c2, r2, Colour);
     }
 
     TBoard& Board;
     const TPointNames* Names;
     const TRect* Rect;
     bool Play;
-    std::vector<TSetupStone> SetupStones; // of the node being read
+    std::int32_t Columns, Rows;
+    TSetupRun Setups;
+    std::size_t RunStart; // where the text of the run being read began
     bool Moved = false;                   // a move or pass has been played
     std::int32_t NodeStep = -1;           // the step this node's move reached; -1 for none
     TStone NodeColour = TStone::Empty;
@@ -757,6 +1115,10 @@ template <class TNodeTimes> void ReadTimes(const TNodeTimes& Times, TRecordTerms
                                  "do not fit its clock.");
 }
 
+ESGFError OutOfMemory() {
+    return ESGFError("The game record is damaged: reading it took more memory than there is.");
+}
+
 // Whether the record's board is the one given: the kind and the sizes its kind shows.
 bool SameBoard(const TRecordBoard& Record, TKind Kind, const TBoardSize& Size) {
     return Record.Kind == Kind && ShapeValue(Kind, Record.Size) == ShapeValue(Kind, Size);
@@ -881,16 +1243,24 @@ void ReadGame(TBoard& Board, std::string_view Text, TRecordTerms& Terms) {
     if (record.NamesKind || kind >= RectangularKinds)
         names.emplace(Board, kind);
     const TPointNames* named = names ? &*names : nullptr;
-    TGameReader(Board, named, Text, false).Read();
-    TGameReader game(Board, named, Text, true);
-    game.Read();
-    Terms = {};
-    ReadTerms(Text, Terms, game.HandicapStones);
-    ReadTimes(game.Times, Terms);
+    try {
+        TGameReader(Board, named, Text, false).Read();
+        TGameReader game(Board, named, Text, true);
+        game.Read();
+        Terms = {};
+        ReadTerms(Text, Terms, game.HandicapStones);
+        ReadTimes(game.Times, Terms);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory();
+    }
 }
 
 TRecordBoard ReadRecordBoard(std::string_view Text) {
-    return TBoardReader(Text).Read();
+    try {
+        return TBoardReader(Text).Read();
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory();
+    }
 }
 
 void LoadGame(TBoard& Board, const std::filesystem::path& FileName) {

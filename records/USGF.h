@@ -67,7 +67,11 @@ void SaveGame(const TBoard& Board, const std::filesystem::path& FileName, std::s
 // name its shape, coordinates wrap and text it cannot make sense of is passed over, as other
 // programs' files need; otherwise every point must be on the shape. Throws ESGFError, before
 // any change, for a board of none of the ten kinds, a record of another shape or size, a
-// faulty shape property (see ReadRecordBoard) and a point off the shape.
+// faulty shape property (see ReadRecordBoard) and a point off the shape; and when memory runs
+// out, the board then part played. A rectangle of setup points ("ab:cd") must have both
+// corners on the board (where coordinates wrap, one that does not is passed over), and a
+// node sets up each point once: the work is the file's length and the board's size together,
+// never their product.
 void ReadGame(TBoard& Board, std::string_view Text);
 // The same, and the record's terms and times into Terms (Veltane's terms where the record
 // gives none). A term the record gives out of its bounds, in a form it cannot be read in, or
@@ -90,7 +94,7 @@ struct TRecordBoard {
 };
 // Throws ESGFError when the shape property names an unknown shape, is not "name:sizes" with
 // the sizes its kind shows, gives sizes the kind does not admit (ValidSize) or stands twice
-// with different values.
+// with different values, or when memory runs out.
 TRecordBoard ReadRecordBoard(std::string_view Text);
 
 // Replays the file's main line on Board, which the caller has just built and started.

@@ -23,6 +23,33 @@ double Fourth(double x) {
     return square * square;
 }
 
+// Within a hundred-thousandth of a pixel of a half: Round of a nearby value may give
+// another pixel.
+bool NearRoundingBoundary(double V) {
+    return std::fabs(V - std::floor(V) - 0.5) < 1e-5;
+}
+
+// A turned direction drifts by a few units in the last place per step, so a few thousand
+// steps on a spiral of radius up to 100000 pixels stay well within that distance.
+constexpr std::int32_t MostRotatedSegments = 4096;
+constexpr double MostRotatedRadius = 100000;
+
+// The cosine and sine of a small angle by their series, to the last place or so; the
+// library's otherwise.
+void TurnBy(double Angle, double& Cos, double& Sin) {
+    if (!(std::fabs(Angle) <= 0.25)) {
+        Cos = std::cos(Angle);
+        Sin = std::sin(Angle);
+        return;
+    }
+    const double a2 = Angle * Angle;
+    // Terms to the 14th power: the next is below 1e-19 of the result.
+    Cos = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56 * (1 - a2 / 90 *
+          (1 - a2 / 132 * (1 - a2 / 182))))));
+    Sin = Angle * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42 * (1 - a2 / 72 * (1 - a2 / 110 *
+          (1 - a2 / 156 * (1 - a2 / 210)))))));
+}
+
 double Row(const TMatrix3& M, std::size_t R, const TVector3& P) {
     return M[R][0] * P.x + M[R][1] * P.y + M[R][2] * P.z;
 }
@@ -107,39 +134,42 @@ void TSphere::DrawBackground(TImage& Image) {
 }
 
 void TSphere::DrawLines(TImage& Image) {
+    // Asked once: a window's image may ask its screen each time.
+    TCanvas& canvas = Image.Canvas();
+    const TSize size{Image.Width(), Image.Height()};
     Polar.resize(static_cast<std::size_t>(std::max(PointCount, 0)));
     for (std::int32_t i = 0; i < PointCount; ++i)
-        Polar[static_cast<std::size_t>(i)] = PolarOf(Image, i);
+        Polar[static_cast<std::size_t>(i)] = PolarOf(size, i);
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
         for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
             const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
             if (n > i)
-                DrawCurve(Image, i, n, Polar[static_cast<std::size_t>(i)],
+                DrawCurve(canvas, size, i, n, Polar[static_cast<std::size_t>(i)],
                           Polar[static_cast<std::size_t>(n)]);
         }
     }
 }
 
 void TSphere::DrawLink(TImage& Image, std::int32_t A, std::int32_t B) {
-    DrawCurve(Image, A, B, PolarOf(Image, A), PolarOf(Image, B));
+    const TSize size{Image.Width(), Image.Height()};
+    DrawCurve(Image.Canvas(), size, A, B, PolarOf(size, A), PolarOf(size, B));
 }
 
-TSphere::TPolar TSphere::PolarOf(const TImage& Image, std::int32_t P) const {
+TSphere::TPolar TSphere::PolarOf(const TSize& Size, std::int32_t P) const {
     const TBoardPoint& p = Points[static_cast<std::size_t>(P)];
     TPolar polar;
-    polar.X = p.ScreenX - Image.Width() * 0.5;
-    polar.Y = p.ScreenY - Image.Height() * 0.5;
+    polar.X = p.ScreenX - Size.Width * 0.5;
+    polar.Y = p.ScreenY - Size.Height * 0.5;
     polar.Radius = std::sqrt(polar.X * polar.X + polar.Y * polar.Y);
     polar.Angle = std::atan2(polar.Y, polar.X);
     return polar;
 }
 
-void TSphere::DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPolar& From,
-                        const TPolar& To) {
-    TCanvas& canvas = Image.Canvas();
-    canvas.Pen.Color = clBlack;
-    canvas.Pen.Width = LineWidth();
+void TSphere::DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std::int32_t B,
+                        const TPolar& From, const TPolar& To) {
+    Canvas.Pen.Color = clBlack;
+    Canvas.Pen.Width = LineWidth();
     const TBoardPoint& a = Points[static_cast<std::size_t>(A)];
     const TBoardPoint& b = Points[static_cast<std::size_t>(B)];
 
@@ -147,7 +177,7 @@ void TSphere::DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPo
     const double d = ScreenDistance(A, B);
     const std::int32_t segments = 1000 - static_cast<std::int32_t>(std::trunc(1000 - d / 5));
 
-    const double width = Image.Width(), height = Image.Height();
+    const double width = Size.Width, height = Size.Height;
     // The spiral takes the short way round the centre.
     double turn = To.Angle - From.Angle;
     if (turn > std::numbers::pi)
@@ -160,19 +190,38 @@ void TSphere::DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPo
                          ? 0
                          : 1000 / (1000 + Fourth(width / From.Radius) + Fourth(height / To.Radius));
 
-    canvas.MoveTo(a.ScreenX, a.ScreenY);
+    Canvas.MoveTo(a.ScreenX, a.ScreenY);
     if (segments <= 0) // both ends on one pixel: nothing to draw beyond the move
         return;
     // At both ends the blend is the end itself, off by far less than the half pixel rounding
     // could turn; so the end pixels are taken as they are.
-    canvas.LineTo(a.ScreenX, a.ScreenY);
+    Canvas.LineTo(a.ScreenX, a.ScreenY);
+    // The spiral's direction turns by one fixed rotation per segment instead of a sine and
+    // cosine each; only a vertex near a rounding boundary, or a curve too long or too far
+    // out to bound the drift, needs them worked out.
+    const bool rotate = segments <= MostRotatedSegments &&
+                        std::max(From.Radius, To.Radius) < MostRotatedRadius;
+    double stepCos = 1, stepSin = 0;
+    TurnBy(turn / segments, stepCos, stepSin);
+    // The start's direction from its position: off from the angle's sine and cosine by a few
+    // units in the last place. An end on the centre has none, and no spiral (k is 0).
+    double c = From.Radius == 0 ? 1 : From.X / From.Radius;
+    double sn = From.Radius == 0 ? 0 : From.Y / From.Radius;
     for (std::int32_t s = 1; s < segments; ++s) {
+        const double turned = c * stepCos - sn * stepSin;
+        sn = sn * stepCos + c * stepSin;
+        c = turned;
         const double t = static_cast<double>(s) / segments;
         const double rho = From.Radius + (To.Radius - From.Radius) * t;
-        const double phi = From.Angle + turn * t;
         const double lx = From.X + (To.X - From.X) * t, ly = From.Y + (To.Y - From.Y) * t;
-        canvas.LineTo(Round(k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5),
-                      Round(k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5));
+        double x = k * rho * c + (1 - k) * lx + width * 0.5;
+        double y = k * rho * sn + (1 - k) * ly + height * 0.5;
+        if (!rotate || NearRoundingBoundary(x) || NearRoundingBoundary(y)) {
+            const double phi = From.Angle + turn * t;
+            x = k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5;
+            y = k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5;
+        }
+        Canvas.LineTo(Round(x), Round(y));
     }
-    canvas.LineTo(b.ScreenX, b.ScreenY);
+    Canvas.LineTo(b.ScreenX, b.ScreenY);
 }

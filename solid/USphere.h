@@ -43,9 +43,12 @@ private:
     struct TPolar {
         double X = 0, Y = 0, Radius = 0, Angle = 0;
     };
-    TPolar PolarOf(const TImage& Image, std::int32_t P) const;
-    void DrawCurve(TImage& Image, std::int32_t A, std::int32_t B, const TPolar& From,
-                   const TPolar& To);
+    struct TSize {
+        std::int32_t Width = 0, Height = 0;
+    };
+    TPolar PolarOf(const TSize& Size, std::int32_t P) const;
+    void DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std::int32_t B,
+                   const TPolar& From, const TPolar& To);
 
     // Each point's polar position during DrawLines, worked out once for its four links.
     std::vector<TPolar> Polar;

@@ -1,6 +1,7 @@
 #include "window/UQtCanvas.h"
 
 #include "platform/Bitmaps.h"
+#include "platform/Workers.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -105,6 +106,7 @@ TQtCanvas::~TQtCanvas() {
 
 void TQtCanvas::End() {
     Flush();
+    PayBackdrop();
     Painter.reset();
 }
 
@@ -117,6 +119,7 @@ QPainter& TQtCanvas::Flushed() {
 
 QPainter& TQtCanvas::Paint() {
     if (!Painter) {
+        PayBackdrop();
         Painter.emplace(&Device);
         AppliedPen.reset(); // a new painter starts with its own pen
         Painter->setRenderHint(QPainter::Antialiasing, true);
@@ -175,8 +178,7 @@ void TQtCanvas::AddLine(TPoint From, TPoint To) {
         AddStroke(From, To);
         return;
     }
-    const double shift = (Pen.Width > 0 ? Pen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
-    PendingLines.emplace_back(From.X + shift, From.Y + shift, To.X + shift, To.Y + shift);
+    PendingLines.push_back({From.X, From.Y, To.X, To.Y});
 }
 
 namespace {
@@ -258,88 +260,189 @@ void TQtCanvas::Flush() {
         p.setRenderHint(QPainter::Antialiasing, true);
         AppliedSmooth = true;
     }
-    p.drawLines(PendingLines.data(), static_cast<int>(PendingLines.size()));
+    const double shift = (PendingPen.Width > 0 ? PendingPen.Width : 1) % 2 == 1 ? 0.5 : 0.0;
+    SmoothLines.clear();
+    for (const TSegment& l : PendingLines)
+        SmoothLines.emplace_back(l.X0 + shift, l.Y0 + shift, l.X1 + shift, l.Y1 + shift);
+    p.drawLines(SmoothLines.data(), static_cast<int>(SmoothLines.size()));
     PendingLines.clear();
 }
 
-// Straight lines cover their runs of pixels; slanted ones go from pixel to pixel, both ends
-// included, one pixel per step along the longer axis, the other coordinate rounded to the
-// nearest pixel (Bresenham).
+namespace {
+// Bands of at least this many rows; a frame has a few for every thread, so that a slow
+// one holds up little.
+constexpr int BandRows = 64;
+constexpr int BandsPerThread = 4;
+
+int BandCount(int Height, int Threads) {
+    return std::clamp(Height / BandRows, 1, BandsPerThread * Threads);
+}
+} // namespace
+
+// The lines pending all have one colour, so the pixels they set are the same in any order:
+// each band sets those of the lines that reach into its rows, on whichever thread takes
+// it. A slanted line taller than a band is set whole afterwards, so that no band walks far
+// along it.
 void TQtCanvas::PlotLines() {
     QImage& surface = *Raster;
     const QRgb colour = ToQColor(PendingPen.Color).rgb();
-    const int w = surface.width(), h = surface.height();
-    uchar* bits = surface.bits();
-    const qsizetype stride = surface.bytesPerLine();
-    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
-    for (const TStroke& s : Across) {
-        const int y = KeyPart(s.Key, 32);
-        const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
-        if (y >= 0 && y < h && left <= right)
-            std::fill(row(y) + left, row(y) + right + 1, colour);
-    }
-    for (const TStroke& s : Down) {
-        const int x = KeyPart(s.Key, 32);
-        const int top = std::max(KeyPart(s.Key, 0), 0), bottom = std::min(s.End, h - 1);
-        if (x >= 0 && x < w)
-            for (int y = top; y <= bottom; ++y)
-                row(y)[x] = colour;
-    }
+    const int h = surface.height();
+    uchar* bits = surface.bits(); // here, not in the bands: it may detach the picture
+    const uchar* backdrop = BackdropOwed ? KeptPicture.constBits() : nullptr;
+    BackdropOwed = false;
+    TWorkers& workers = TWorkers::Drawing();
+    const int bands = BandCount(h, workers.Threads());
+    const int rows = (h + bands - 1) / bands;
+    FileInBands(bands, rows, h);
+    workers.ForEach(bands, [&](int Band) {
+        const int top = Band * rows, bottom = std::min(h, top + rows);
+        if (backdrop != nullptr)
+            std::memcpy(bits + top * surface.bytesPerLine(), backdrop + top * surface.bytesPerLine(),
+                        static_cast<std::size_t>((bottom - top) * surface.bytesPerLine()));
+        PlotBand(bits, Band, top, bottom, colour);
+    });
+    for (const TSegment& line : PendingLines)
+        if (std::abs(line.Y1 - line.Y0) >= rows)
+            PlotSegment(bits, line, 0, h, colour);
     Across.clear();
     Down.clear();
-    const auto plot = [&](int X, int Y) {
-        if (X >= 0 && Y >= 0 && X < w && Y < h)
-            row(Y)[X] = colour;
-    };
-    const qsizetype wordsPerLine = stride / static_cast<qsizetype>(sizeof(QRgb));
-    for (std::size_t i = 0; i < PendingLines.size(); ++i) {
-        const QLineF& line = PendingLines[i];
-        int x0 = static_cast<int>(std::floor(line.x1())),
-            y0 = static_cast<int>(std::floor(line.y1()));
-        const int x1 = static_cast<int>(std::floor(line.x2())),
-                  y1 = static_cast<int>(std::floor(line.y2()));
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        int error = dx + dy;
-        // Both ends on the surface: the steps never leave the box between them, so the
-        // same pixels are set without a test each.
-        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w && y1 < h) {
-            QRgb* pixel = row(y0) + x0;
-            const qsizetype down = sy * wordsPerLine;
-            for (;;) {
-                *pixel = colour;
-                if (x0 == x1 && y0 == y1)
-                    break;
-                const int twice = 2 * error;
-                if (twice >= dy) {
-                    error += dy;
-                    x0 += sx;
-                    pixel += sx;
-                }
-                if (twice <= dx) {
-                    error += dx;
-                    y0 += sy;
-                    pixel += down;
-                }
-            }
-            continue;
+    PendingLines.clear();
+}
+
+// Lists for each band the lines that may set pixels in it: straight ones by the rows they
+// cover, slanted ones less than Rows high by their ends' rows.
+void TQtCanvas::FileInBands(int Bands, int Rows, int Height) {
+    const std::size_t across = Across.size(), down = Down.size();
+    const auto each = [&](auto&& Visit) {
+        const auto file = [&](std::size_t Item, int Low, int High) {
+            if (High < 0 || Low >= Height)
+                return;
+            const int last = std::min(High, Height - 1) / Rows;
+            for (int band = std::max(Low, 0) / Rows; band <= last; ++band)
+                Visit(Item, band);
+        };
+        for (std::size_t i = 0; i < across; ++i) {
+            const int y = KeyPart(Across[i].Key, 32);
+            file(i, y, y);
         }
+        for (std::size_t i = 0; i < down; ++i)
+            file(across + i, KeyPart(Down[i].Key, 0), Down[i].End);
+        for (std::size_t i = 0; i < PendingLines.size(); ++i) {
+            const TSegment& l = PendingLines[i];
+            if (std::abs(l.Y1 - l.Y0) < Rows)
+                file(across + down + i, std::min(l.Y0, l.Y1), std::max(l.Y0, l.Y1));
+        }
+    };
+    BandStart.assign(static_cast<std::size_t>(Bands) + 1, 0);
+    each([&](std::size_t, int Band) { ++BandStart[static_cast<std::size_t>(Band) + 1]; });
+    for (std::size_t b = 1; b < BandStart.size(); ++b)
+        BandStart[b] += BandStart[b - 1];
+    BandItems.resize(BandStart.back());
+    BandFill.assign(BandStart.begin(), BandStart.end() - 1);
+    each([&](std::size_t Item, int Band) {
+        BandItems[BandFill[static_cast<std::size_t>(Band)]++] = static_cast<std::uint32_t>(Item);
+    });
+}
+
+// Straight lines cover their runs of pixels, the rows Top to Bottom - 1 of them here.
+void TQtCanvas::PlotBand(uchar* Bits, int Band, int Top, int Bottom, QRgb Colour) {
+    const int w = Raster->width();
+    const qsizetype stride = Raster->bytesPerLine();
+    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(Bits + Y * stride); };
+    const std::size_t across = Across.size(), down = Down.size();
+    for (std::size_t k = BandStart[static_cast<std::size_t>(Band)];
+         k < BandStart[static_cast<std::size_t>(Band) + 1]; ++k) {
+        const std::size_t item = BandItems[k];
+        if (item < across) {
+            const TStroke& s = Across[item];
+            const int y = KeyPart(s.Key, 32);
+            const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
+            if (left <= right)
+                std::fill(row(y) + left, row(y) + right + 1, Colour);
+        } else if (item < across + down) {
+            const TStroke& s = Down[item - across];
+            const int x = KeyPart(s.Key, 32);
+            const int top = std::max(KeyPart(s.Key, 0), Top), bottom = std::min(s.End, Bottom - 1);
+            if (x >= 0 && x < w)
+                for (int y = top; y <= bottom; ++y)
+                    row(y)[x] = Colour;
+        } else {
+            PlotSegment(Bits, PendingLines[item - across - down], Top, Bottom, Colour);
+        }
+    }
+}
+
+// A slanted line goes from pixel to pixel, both ends included, one pixel per step along the
+// longer axis, the other coordinate rounded to the nearest pixel (Bresenham); only its
+// pixels in rows Top to Bottom - 1 are set.
+void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom,
+                            QRgb Colour) const {
+    const int w = Raster->width();
+    const qsizetype stride = Raster->bytesPerLine();
+    int x0 = Line.X0, y0 = Line.Y0;
+    const int x1 = Line.X1, y1 = Line.Y1;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    // Both ends inside: the steps never leave the box between them, so the same pixels are
+    // set without a test each.
+    if (x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= Top && y0 < Bottom && y1 >= Top &&
+        y1 < Bottom) {
+        QRgb* pixel = reinterpret_cast<QRgb*>(Bits + y0 * stride) + x0;
+        const qsizetype down = sy * (stride / static_cast<qsizetype>(sizeof(QRgb)));
         for (;;) {
-            plot(x0, y0);
+            *pixel = Colour;
             if (x0 == x1 && y0 == y1)
                 break;
             const int twice = 2 * error;
             if (twice >= dy) {
                 error += dy;
                 x0 += sx;
+                pixel += sx;
             }
             if (twice <= dx) {
                 error += dx;
                 y0 += sy;
+                pixel += down;
             }
         }
+        return;
     }
-    PendingLines.clear();
+    for (;;) {
+        if (x0 >= 0 && x0 < w && y0 >= Top && y0 < Bottom)
+            reinterpret_cast<QRgb*>(Bits + y0 * stride)[x0] = Colour;
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
+        if (sy > 0 ? y0 >= Bottom : y0 < Top) // past the rows for good
+            break;
+    }
+}
+
+void TQtCanvas::PayBackdrop() {
+    if (!BackdropOwed)
+        return;
+    BackdropOwed = false;
+    uchar* bits = Raster->bits();
+    const uchar* backdrop = KeptPicture.constBits();
+    const qsizetype stride = Raster->bytesPerLine();
+    const int h = Raster->height();
+    TWorkers& workers = TWorkers::Drawing();
+    const int bands = BandCount(h, workers.Threads());
+    const int rows = (h + bands - 1) / bands;
+    workers.ForEach(bands, [&](int Band) {
+        const int top = Band * rows, bottom = std::min(h, (Band + 1) * rows);
+        std::memcpy(bits + top * stride, backdrop + top * stride,
+                    static_cast<std::size_t>((bottom - top) * stride));
+    });
 }
 
 // Vector drawings and their readers often lack pattern brushes and clipping: there the
@@ -392,8 +495,7 @@ void TQtCanvas::SettleBackdrop() {
         KeptPicture.bytesPerLine() == Raster->bytesPerLine()) {
         Painter.reset();
         AppliedPen.reset();
-        std::memcpy(Raster->bits(), KeptPicture.constBits(),
-                    static_cast<std::size_t>(Raster->sizeInBytes()));
+        BackdropOwed = true;
         LastBackdrop = std::move(ops);
         return;
     }
@@ -421,6 +523,9 @@ void TQtCanvas::SettleBackdrop() {
 void TQtCanvas::FillRect(const TBox& Box) {
     if (StartsFrame(Box)) {
         Flush();
+        // Covered whole by this frame's backdrop, unless that shows through.
+        if (ToQColor(Brush.Color).alpha() == 255)
+            BackdropOwed = false;
         Collecting = true;
         Backdrops.assign(1, Backdrop(false, Box));
         return;
@@ -478,7 +583,6 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
     if (Points.empty())
         return;
     if (Brush.Style == TBrushStyle::Clear) {
-        Paint();
         for (std::size_t i = 0; i < Points.size(); ++i)
             AddLine(Points[i], Points[(i + 1) % Points.size()]);
         return;
@@ -504,7 +608,6 @@ void TQtCanvas::MoveTo(int X, int Y) {
 }
 
 void TQtCanvas::LineTo(int X, int Y) {
-    Paint();
     AddLine(PenPosition, TPoint{X, Y});
     PenPosition = TPoint{X, Y};
 }

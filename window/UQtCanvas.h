@@ -89,7 +89,13 @@ private:
     QPainter& Paint();
     std::optional<TPen> AppliedPen;
     bool AppliedSmooth = false;
-    std::vector<QLineF> PendingLines; // slanted, drawn smoothed
+    // Slanted lines, pixel to pixel: set pixel by pixel for a thin pen, drawn smoothed
+    // otherwise.
+    struct TSegment {
+        std::int32_t X0, Y0, X1, Y1;
+    };
+    std::vector<TSegment> PendingLines;
+    std::vector<QLineF> SmoothLines;
     TPen PendingPen;
     // Straight lattice lines as the pixel boxes they cover, joined where they meet before
     // they are filled: a grid of thousands of cells becomes a few hundred boxes.
@@ -121,6 +127,10 @@ private:
     bool Collecting = false;
     std::vector<TBackdropOp> Backdrops, LastBackdrop, KeptBackdrop;
     QImage KeptPicture;
+    // The kept backdrop is due on the surface: copied band by band with the thin lines that
+    // follow it, while each band is in the cache, or alone before anything else paints.
+    bool BackdropOwed = false;
+    void PayBackdrop();
     TBackdropOp Backdrop(bool IsEllipse, const TBox& Box) const;
     bool StartsFrame(const TBox& Box) const;
     void SettleBackdrop();
@@ -129,6 +139,12 @@ private:
     void AddLine(TPoint From, TPoint To);
     void Flush();
     void PlotLines();
+    // The pending thin lines filed by the bands of rows they reach: band b's are
+    // BandItems[BandStart[b] ..], numbered across, then down, then slanted.
+    std::vector<std::uint32_t> BandStart, BandFill, BandItems;
+    void FileInBands(int Bands, int Rows, int Height);
+    void PlotBand(uchar* Bits, int Band, int Top, int Bottom, QRgb Colour);
+    void PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom, QRgb Colour) const;
     const QFontMetrics& FontMetrics();
 };
 

@@ -18,6 +18,8 @@ MEMORY_GOAL_MB = 25.0
 # Three times Pachi's playouts per second on one core of this machine.
 PLAYOUT_GOALS = {"9x9": 3 * 9000, "19x19": 3 * 2000}
 RECORD_GOAL_MS = 50.0
+# No row more than this many times the time of writing its frame once (bench_window WriteFrame).
+FRAME_WRITE_GOAL = 5.0
 
 
 def medians(path):
@@ -101,24 +103,46 @@ def replay(folder):
 GEOMETRIES = ["Normal 100x100", "Cylinder 100x100", "Torus 100x100", "Moebius 100x100",
               "Klein 100x100", "Diamond 100", "Octagon 100 cut 1", "Face Cube 40",
               "Edge Cube 40", "Sphere"]
-ACTIONS = [("ClickOnLargestBoard", "click, redraw, scores"),
-           ("ScrollStepOnLargestBoard", "scroll step, redraw"),
-           ("RebuildLargestBoard", "rebuild")]
+REBUILD_MS = 16.0
+ACTIONS = [("ClickOnLargestBoard", "click, redraw, scores", FRAME_MS),
+           ("ScrollStepOnLargestBoard", "scroll step, redraw", FRAME_MS),
+           ("RebuildLargestBoard", "rebuild", REBUILD_MS)]
+
+
+def against_frame(figures, median, goal, ratio):
+    """The time, its goal, and the time over that of writing the frame once."""
+    text = ms(median) + ("" if median <= goal else " **missed**")
+    write = figures.get(f"WriteFrame/{ratio}", (None, None))[0]
+    if write:
+        times = median / write
+        text += f", {times:.0f} x" + ("" if times <= FRAME_WRITE_GOAL else " **over**")
+    return text
+
+
+def frame_writes(figures):
+    cells = [f"ratio {r}: {ms(figures[f'WriteFrame/{r}'][0])}" for r in (1, 2)
+             if figures.get(f"WriteFrame/{r}", (None, None))[0]]
+    if cells:
+        print("Writing the frame once (bench_window WriteFrame), the measure of the \"x\" "
+              f"figures beside each time (goal at most {FRAME_WRITE_GOAL:.0f} x): "
+              + ", ".join(cells) + ".\n")
 
 
 def whole_actions(figures):
-    print(f"### 3. Whole user actions on the Qt raster, 1472 x 1200 (goal {FRAME_MS:.0f} ms)\n")
+    print(f"### 3. Whole user actions on the Qt raster, 1472 x 1200 (goals {FRAME_MS:.0f} ms, "
+          f"rebuild {REBUILD_MS:.0f} ms)\n")
+    frame_writes(figures)
     if not figures:
         print("(no window benchmarks in this build)\n")
         return
     rows = []
     for index, geometry in enumerate(GEOMETRIES):
         row = [geometry]
-        for action, _ in ACTIONS:
+        for action, _, goal in ACTIONS:
             median, error = figures.get(f"{action}/{index}", (None, "missing"))
-            row.append(error or (ms(median) + ("" if median <= FRAME_MS else " **missed**")))
+            row.append(error or against_frame(figures, median, goal, 1))
         rows.append(row)
-    table(["board"] + [title for _, title in ACTIONS], rows)
+    table(["board"] + [title for _, title, _ in ACTIONS], rows)
 
 
 def clicks_with_computer(folder):
@@ -163,7 +187,10 @@ def hand_actions(figures):
                                     ("HoverOnLargestBoard", 1, HOVER_MS),
                                     ("HoverOnLargestBoard", 2, HOVER_MS)):
             median, error = figures.get(f"{action}/{index}/{ratio}", (None, "missing"))
-            row.append(error or (ms(median) + ("" if median <= goal else " **missed**")))
+            if error is None and action.startswith("Drag"):
+                row.append(against_frame(figures, median, goal, ratio))
+            else:
+                row.append(error or (ms(median) + ("" if median <= goal else " **missed**")))
         rows.append(row)
     table(["board", "drag step, ratio 1", "drag step, ratio 2", "hover, ratio 1",
            "hover, ratio 2"], rows)

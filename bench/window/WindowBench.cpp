@@ -269,6 +269,10 @@ void DragStepOnLargestBoard(benchmark::State& State) {
     QImage screen = ScreenFor(*form->boardImage);
     const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
     int sense = 1;
+    // A step ahead, so that no timed one is the first to touch the pages of a new picture.
+    form->Input->Drag(step, step);
+    form->Input->Drag(-step, -step);
+    PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
     for (auto _ : State) {
         form->Input->Drag(sense * step, sense * step);
         sense = -sense;
@@ -288,6 +292,7 @@ void HoverOnLargestBoard(benchmark::State& State) {
     form->Redraw();
     State.SetLabel(MainForm->Session.Board->Description);
     QImage screen = ScreenFor(image);
+    PaintImage(image, screen, QRegion(image.rect()));
     const std::array<std::int32_t, 2> points = {MainForm->Session.Board->PointCount / 2, MainForm->Session.Board->PointCount / 2 + 1};
     std::size_t at = 0;
     for (auto _ : State) {
@@ -303,6 +308,21 @@ void HoverOnLargestBoard(benchmark::State& State) {
     form.reset();
 }
 
+// Writing every pixel of the board image once, at a pixel ratio: the floor under every
+// redraw, and what each row is measured against, since it holds across machines.
+void WriteFrame(benchmark::State& State) {
+    const int ratio = static_cast<int>(State.range(0));
+    QImage frame(1472 * ratio, 1200 * ratio, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    unsigned shade = 0;
+    for (auto _ : State) {
+        frame.fill(QColor::fromRgb(shade & 0xFF, 0x80, 0x40));
+        ++shade;
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    State.SetLabel(std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
+}
+
 void AllBoardsAtBothRatios(benchmark::internal::Benchmark* Bench) {
     for (int ratio : {1, 2})
         for (int kind = 0; kind < 10; ++kind)
@@ -310,6 +330,7 @@ void AllBoardsAtBothRatios(benchmark::internal::Benchmark* Bench) {
 }
 } // namespace
 
+BENCHMARK(WriteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(DragStepOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverOnLargestBoard)->Apply(AllBoardsAtBothRatios)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickOnLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

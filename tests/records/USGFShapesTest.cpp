@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, RoundTrip, testing::ValuesIn(ShapeCases()),
 // A node of many setup stones is one history step, written back as one node.
 TEST(SetupNodes, AFullBoardOfSetupStonesIsOneStepAndSavesAsOneNode) {
     auto board = StartedSquare(100, 100);
-    ReadGame(*board, std::string("(;AB[aa:\xff\xff])"));
+    ReadGame(*board, std::string("(;AB[aa:\xc4\xc4])")); // 100, the far corner
     EXPECT_EQ(board->Current, 1);
     EXPECT_EQ(board->Position().MoveCount, 9999); // the last point would be suicide
     EXPECT_EQ(MoveNumberAt(*board, 1, 1), 1);

@@ -59,6 +59,27 @@ TEST(SameCurves, DrawLinkMatchesTheStepByStepCurve) {
     }
 }
 
+// Every link DrawLines drew, in order, against the curve worked out step by step.
+void ExpectStepByStepCurves(TSphere& Board, int Width, int Height) {
+    TRecordingImage image(Width, Height);
+    Board.Draw(image, false, false, false);
+    const auto lines = image.Surface.Of("LineTo");
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i < Board.PointCount; ++i) {
+        const TBoardPoint& p = Board.Points[static_cast<std::size_t>(i)];
+        for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
+            const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
+            if (n < i)
+                continue;
+            const auto expected = PlainLinkCurve(Board, Width, Height, i, n);
+            ASSERT_LE(at + expected.size(), lines.size());
+            ASSERT_EQ(Drawn(lines, at, expected.size()), expected) << i << "-" << n;
+            at += expected.size();
+        }
+    }
+    EXPECT_EQ(at, lines.size());
+}
+
 TEST(SameCurves, DrawLinesMatchesTheStepByStepCurves) {
     auto board = NewBoard<TEdgeCube>(12);
     board->NewGame(TStone::Black);
@@ -66,23 +87,26 @@ TEST(SameCurves, DrawLinesMatchesTheStepByStepCurves) {
          {std::tuple{640, 480, 0, 0}, std::tuple{641, 479, 3, -2}, std::tuple{200, 900, -7, 5}}) {
         board->Scroll(dx, 0);
         board->Scroll(0, dy);
-        TRecordingImage image(width, height);
-        board->Draw(image, false, false, false);
-        const auto lines = image.Surface.Of("LineTo");
-        std::size_t at = 0;
-        for (std::int32_t i = 0; i < board->PointCount; ++i) {
-            const TBoardPoint& p = board->Points[static_cast<std::size_t>(i)];
-            for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
-                const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
-                if (n < i)
-                    continue;
-                const auto expected = PlainLinkCurve(*board, width, height, i, n);
-                ASSERT_LE(at + expected.size(), lines.size());
-                ASSERT_EQ(Drawn(lines, at, expected.size()), expected) << i << "-" << n;
-                at += expected.size();
+        ExpectStepByStepCurves(*board, width, height);
+    }
+}
+
+// The largest bodies at the window's image size and at twice its pixels, turned at random.
+TEST(SameCurves, LargestBodiesMatchAtBothPixelRatios) {
+    std::mt19937 random(2501);
+    std::vector<std::unique_ptr<TSphere>> bodies;
+    bodies.push_back(NewBoard<TFaceCube>(40));
+    bodies.push_back(NewBoard<TEdgeCube>(40));
+    bodies.push_back(NewBoard<TRIDDH>());
+    for (auto& body : bodies) {
+        body->NewGame(TStone::Black);
+        for (const int ratio : {1, 2})
+            for (int turn = 0; turn < 3; ++turn) {
+                body->Scroll(static_cast<int>(random() % 63) - 31,
+                             static_cast<int>(random() % 63) - 31);
+                SCOPED_TRACE(body->Description + " ratio " + std::to_string(ratio));
+                ExpectStepByStepCurves(*body, 1472 * ratio, 1200 * ratio);
             }
-        }
-        EXPECT_EQ(at, lines.size());
     }
 }
 

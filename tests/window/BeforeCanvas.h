@@ -1,0 +1,125 @@
+#pragma once
+// The canvas on Qt as it was before the drawing was made faster: every picture the
+// program's canvas paints must be this one's, pixel for pixel. It paints with the
+// program's pictures and fonts.
+
+#include "window/UQtCanvas.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Before {
+
+// Paints on a QImage owned by someone else, or on any other paint device (a vector
+// drawing, say). Keeps one QPainter open between calls and closes it in End(), before the
+// image is shown or resized.
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QImage& Surface) : Device(Surface), Raster(&Surface) {}
+    explicit TQtCanvas(QPaintDevice& Device) : Device(Device), Raster(nullptr) {}
+    ~TQtCanvas() override;
+
+    // The colour clBtnFace stands for: the window's button face.
+    QColor ButtonFace = QColor(0xEF, 0xEF, 0xEF);
+
+    void FillRect(const TBox& Box) override;
+    void Ellipse(int X1, int Y1, int X2, int Y2) override;
+    void Polygon(std::span<const TPoint> Points) override;
+    void MoveTo(int X, int Y) override;
+    void LineTo(int X, int Y) override;
+    void StretchDraw(const TBox& Box, const TBitmap& Picture) override;
+    int TextWidth(const std::string& Text) override;
+    int TextHeight(const std::string& Text) override;
+    void TextOut(int X, int Y, const std::string& Text) override;
+
+    void End();
+    // The painter with everything asked for so far painted, for drawing over the board in
+    // the same session; the canvas forgets the pen it had set.
+    QPainter& Flushed();
+    QColor ToQColor(TColor Color) const;
+
+private:
+    QPaintDevice& Device;
+    QImage* Raster; // set pixels straight into it where that is faster
+    std::optional<QPainter> Painter;
+    TPoint PenPosition;
+    int MetricsSize = 0;
+    std::optional<QFont> MetricsFont;
+    std::optional<QFontMetrics> Metrics;
+
+    QPainter& Paint();
+    std::optional<TPen> AppliedPen;
+    bool AppliedSmooth = false;
+    std::vector<QLineF> PendingLines; // slanted, drawn smoothed
+    TPen PendingPen;
+    // Straight lattice lines as the pixel boxes they cover, joined where they meet before
+    // they are filled: a grid of thousands of cells becomes a few hundred boxes.
+    struct TStroke {
+        std::uint64_t Key; // row then left for a horizontal one, column then top for a vertical
+        std::int32_t End;  // the last pixel along it
+    };
+    std::vector<TStroke> Across, Down;
+    TPen StrokePen;
+    void AddStroke(TPoint From, TPoint To);
+    void FillStrokes(QPainter& P, std::vector<TStroke>& Strokes, bool Horizontal);
+    std::vector<QPointF> Corners;
+    void SetPenAndBrush(QPainter& P, bool Fill, bool Smooth);
+    void PaintFill(const TBox& Box);
+    void PaintEllipse(int X1, int Y1, int X2, int Y2);
+
+    // The fills a frame starts with wait here until its first line, stone or text. Turning
+    // or shifting a board repaints the same backdrop (clear, wood) every step: when it is the
+    // one kept, its pixels are copied instead.
+    struct TBackdropOp {
+        bool IsEllipse;
+        TBox Box;
+        TPen Pen;
+        TBrush Brush;
+        qint64 Pattern; // the picture's contents, not only its address
+        QRgb Face;
+        friend bool operator==(const TBackdropOp&, const TBackdropOp&) = default;
+    };
+    bool Collecting = false;
+    std::vector<TBackdropOp> Backdrops, LastBackdrop, KeptBackdrop;
+    QImage KeptPicture;
+    TBackdropOp Backdrop(bool IsEllipse, const TBox& Box) const;
+    bool StartsFrame(const TBox& Box) const;
+    void SettleBackdrop();
+    bool TileShape(QPainter& P, const QPainterPath& Shape);
+    void SetPen(QPainter& P, const TPen& Wanted);
+    void AddLine(TPoint From, TPoint To);
+    void Flush();
+    void PlotLines();
+    const QFontMetrics& FontMetrics();
+};
+
+// A board image of a given size with its own surface.
+class TQtImage : public TImage {
+public:
+    TQtImage(int Width, int Height);
+    int Width() const override { return Surface.width(); }
+    int Height() const override { return Surface.height(); }
+    TCanvas& Canvas() override { return Painter; }
+    // The picture drawn so far; closes the painter.
+    const QImage& Picture();
+    // A new, uncleared surface of this size; does nothing when the size is unchanged.
+    void Resize(int Width, int Height);
+    void SetButtonFace(const QColor& Colour) { Painter.ButtonFace = Colour; }
+
+private:
+    QImage Surface;
+    TQtCanvas Painter{Surface};
+};
+
+} // namespace Before
