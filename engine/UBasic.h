@@ -66,11 +66,18 @@ struct TPosition {
     // so without setup steps it is the history index.
     std::int32_t MoveCount = 0;
     TStep Step; // what led here from the position before
+    // The stones' hash: the StoneKey of every stone, combined by exclusive or; the side to
+    // move does not count, as positional superko compares stones only.
+    std::uint64_t Hash = 0;
 
     explicit TPosition(std::int32_t PointCount = 0)
         : Colours(static_cast<std::size_t>(PointCount), TStone::Empty),
           MoveNumbers(static_cast<std::size_t>(PointCount), 0) {}
 };
+
+// The random key of a stone of Colour (Black or White) on point P (0 to MaxPoints - 1): the
+// same in every run, so that hashes can be compared across boards of one game.
+std::uint64_t StoneKey(std::int32_t P, TStone Colour);
 
 // White for Black, Black for White, Empty for anything else.
 constexpr TStone Opponent(TStone S) {

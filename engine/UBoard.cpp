@@ -53,6 +53,7 @@ void TBoard::CopyPosition(const TPosition& From, TPosition& To) const {
     To.ToMove = From.ToMove;
     To.Captives = From.Captives;
     To.MoveCount = From.MoveCount;
+    To.Hash = From.Hash;
 }
 
 void TBoard::NewGame(TStone Side) {
@@ -67,6 +68,7 @@ void TBoard::NewGame(TStone Side) {
     start.Captives = TColourCounts{};
     start.MoveCount = 0;
     start.Step = TStep{};
+    start.Hash = 0;
 }
 
 void TBoard::PushPosition() {
@@ -180,6 +182,7 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
     PushPosition();
     TPosition& position = Position();
     position.Colours[p] = mover;
+    position.Hash ^= StoneKey(Move.Point, mover);
     position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
 
     // Captures come before the suicide test.
@@ -195,6 +198,10 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
                                                                        : TRefusal::Suicide;
     position.ToMove = Move.Alternate ? enemy : mover;
     if (refusal == TRefusal::None && forbidden != nullptr && SamePosition(position, *forbidden))
+        refusal = TRefusal::Repetition;
+    if (refusal == TRefusal::None && Repetition == TRepetitionRule::Superko &&
+        StoodBefore(position.Hash, Current - 1,
+                    [&](std::size_t At) { return position.Colours[At]; }))
         refusal = TRefusal::Repetition;
 
     if (refusal != TRefusal::None) {
@@ -287,22 +294,46 @@ TRefusal TBoard::Refusal(const TMove& Move) const {
     if (Taken.empty() && !GroupBreathes(P, mover, P, mover, size))
         return TRefusal::Suicide;
     const TPosition* forbidden = Forbidden(Move);
-    if (forbidden == nullptr)
+    const bool superko = Repetition == TRepetitionRule::Superko;
+    if (forbidden == nullptr && !superko)
         return TRefusal::None;
-    const TPosition& before = *forbidden;
     TFloodScratch& changed = Floods();
     changed.NextVisit();
     changed.Mark(P);
-    for (const std::int32_t t : Taken)
+    std::uint64_t hash = position.Hash ^ StoneKey(P, mover);
+    for (const std::int32_t t : Taken) {
         changed.Mark(t);
+        hash ^= StoneKey(t, enemy);
+    }
+    const auto after = [&](std::size_t At) {
+        const auto i = static_cast<std::int32_t>(At);
+        return !changed.Marked(i) ? position.Colours[At] : (i == P ? mover : TStone::Empty);
+    };
+    if (superko && StoodBefore(hash, Current, after))
+        return TRefusal::Repetition;
+    if (forbidden == nullptr)
+        return TRefusal::None;
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const TStone after =
-            !changed.Marked(i) ? position.Colours[at] : (i == P ? mover : TStone::Empty);
-        if (before.Colours[at] != after)
+        if (forbidden->Colours[at] != after(at))
             return TRefusal::None;
     }
     return TRefusal::Repetition;
+}
+
+template <class TStoneAt>
+bool TBoard::StoodBefore(std::uint64_t Hash, std::int32_t Last, TStoneAt Stone) const {
+    for (std::int32_t i = Last; i >= 0; --i) {
+        const TPosition& earlier = *History[static_cast<std::size_t>(i)];
+        if (earlier.Hash != Hash)
+            continue;
+        bool same = true;
+        for (std::size_t at = 0; same && at < static_cast<std::size_t>(PointCount); ++at)
+            same = earlier.Colours[at] == Stone(at);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 bool TBoard::KillGroup(std::int32_t P) {
@@ -357,6 +388,7 @@ bool TBoard::JoinStep(const TSetupStone& Stone) {
         position.Colours[p] = TStone::Empty;
         return false;
     }
+    position.Hash ^= StoneKey(Stone.Point, Stone.Colour);
     position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
     position.Step.Stones.push_back(Stone);
     return true;
@@ -398,6 +430,7 @@ std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
     if (breathes && !Forced)
         return 0; // a liberty: the group stays
     for (const std::int32_t p : FloodState.Flooded(found)) {
+        position.Hash ^= StoneKey(p, position.Colours[static_cast<std::size_t>(p)]);
         position.Colours[static_cast<std::size_t>(p)] = TStone::Empty;
         position.MoveNumbers[static_cast<std::size_t>(p)] = 0;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/UBasic.h"
 #include "engine/UFloods.h"
+#include "engine/UGameTerms.h"
 #include "platform/Canvas.h"
 
 #include <array>
@@ -66,6 +67,9 @@ public:
     std::array<TBoardPoint, MaxPoints> Points{};
     std::array<std::unique_ptr<TPosition>, MaxHistory + 1> History;
     std::string Description; // UTF-8, shown after "Veltane: " in the caption
+    // Which earlier position a stone may not bring back: the basic rule's position two
+    // actions back, or under positional superko every earlier position of the history.
+    TRepetitionRule Repetition = TRepetitionRule::Basic;
 
     TBoard();
     virtual ~TBoard();
@@ -123,8 +127,9 @@ public:
     // colour as its side to move, as when that colour was to move; a kill keeps the side to
     // move. Every entry below goes through here.
     TRefusal Play(const TMove& Move);
-    // The rule against repetition: the earlier position that Move (a stone) may not bring
-    // back, side to move included; nullptr when there is none. It is the position two actions
+    // The basic rule against repetition: the earlier position that Move (a stone) may not
+    // bring back, side to move included; nullptr when there is none. Under positional superko
+    // the stones of every earlier position are refused as well. It is the position two actions
     // back, from the third position on; a setup step of several stones has none (see
     // PlaceStones).
     const TPosition* Forbidden(const TMove& Move) const;
@@ -201,6 +206,11 @@ private:
     TRefusal PlayStep(const TMove& Move);
     TRefusal PassStep(const TMove& Move);
     TRefusal KillStep(std::int32_t P);
+    // Under positional superko: whether stones hashed Hash, Colours as given by Stone (the
+    // colour at a point), stood in one of the positions 0 to Last. Hashes pick the few
+    // candidates; each is then compared stone by stone.
+    template <class TStoneAt>
+    bool StoodBefore(std::uint64_t Hash, std::int32_t Last, TStoneAt Stone) const;
     // Whether the position two actions back is stored: not when the last step was a setup
     // step of several stones. Such a position never repeats (see PlaceStones).
     bool TwoActionsBackStored() const;

@@ -44,6 +44,7 @@ bool TSession::NewGame(TKind Kind, const TBoardSize& Size, const TGameTerms& Ter
         return false;
     std::unique_ptr<TBoard> board = NewBoardOfKind(Kind, Size);
     board->NewGame(TStone::Black);
+    board->Repetition = Terms.Repetition;
     if (Terms.Handicap > 0 && !Terms.FreeHandicap) {
         const std::vector<std::int32_t> points = HandicapPoints(*board, Terms.Handicap);
         std::vector<TSetupStone> stones;
@@ -235,7 +236,9 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     std::unique_ptr<TBoard> board = NewBoardOfKind(loaded.Kind, loaded.Size);
     board->NewGame(TStone::Black);
     TRecordTerms terms;
+    // The record's rules are known only once it is read; its moves were legal under them.
     ReadGame(*board, text, terms);
+    board->Repetition = terms.Terms.Repetition;
     if (board->RedoLimit == 0)
         throw ESGFError("The game file holds no move and no setup stone; nothing was loaded.");
     // A recovered game stands where it was left.

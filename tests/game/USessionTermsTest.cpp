@@ -167,3 +167,10 @@ TEST_F(SessionTermsTest, ARecordsIgnoredTermsAreReported) {
     EXPECT_EQ(Session.Notes.Terms.Komi, 0.5);
     EXPECT_EQ(Session.Notes.Terms.Handicap, 0);
 }
+
+TEST_F(SessionTermsTest, TheTermsRepetitionRuleIsTheBoards) {
+    ASSERT_TRUE(Session.NewGame(KindTorus, {13, 13, 6, 5}, TorusTournamentTerms()));
+    EXPECT_EQ(Session.Board->Repetition, TRepetitionRule::Superko);
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, {}));
+    EXPECT_EQ(Session.Board->Repetition, TRepetitionRule::Basic);
+}

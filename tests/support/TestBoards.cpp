@@ -56,6 +56,7 @@ void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows) {
                 continue;
             const auto p = static_cast<std::size_t>(Board.At(c, r));
             position.Colours[p] = ch == 'X' ? TStone::Black : TStone::White;
+            position.Hash ^= StoneKey(static_cast<std::int32_t>(p), position.Colours[p]);
             position.MoveNumbers[p] = static_cast<std::int16_t>(++position.MoveCount);
         }
     Board.AcceptStep();
