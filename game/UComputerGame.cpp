@@ -1,6 +1,7 @@
 #include "game/UComputerGame.h"
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -44,6 +45,28 @@ void TComputerGame::Stop() {
     Running = TPurpose::None;
 }
 
+double TComputerGame::ClockSeconds() const {
+    const TGameClock& clock = Session.Notes.Clock;
+    const TStone mover = Session.ToMove();
+    if (!clock.Timed() || mover == TStone::Empty)
+        return std::numeric_limits<double>::infinity();
+    const TClockReading reading = clock.Reading(mover, Session.Now());
+    const TClockTerms& terms = clock.Terms();
+    // In byo-yomi a period is the move's own, less a margin for the answer to arrive.
+    if (reading.InPeriods)
+        return std::max(0.05, 0.7 * static_cast<double>(reading.Period) / 1000);
+    // The main time spread over the moves a game of this size has left, more of it early on;
+    // an increment or a period comes on top of each share.
+    std::int32_t empty = 0;
+    for (std::int32_t p = 0; p < Session.Board->PointCount; ++p)
+        empty += Session.Board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty;
+    const double main = static_cast<double>(reading.Main) / 1000;
+    const double bonus = terms.Kind == TClockKind::Fischer   ? 0.7 * terms.IncrementSeconds
+                         : terms.Kind == TClockKind::ByoYomi ? 0.7 * terms.PeriodSeconds
+                                                             : 0;
+    return std::max(0.05, main / std::max(10, empty / 3) + bonus);
+}
+
 void TComputerGame::Think(TPurpose Why, double Seconds) {
     TSearchLimits limits;
     limits.Threads = SearchThreads();
@@ -52,7 +75,7 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
         limits.Playouts = PlayoutBudget;
         limits.Threads = 1; // a fixed budget is for repeatable games
     } else {
-        limits.Seconds = Seconds;
+        limits.Seconds = std::min(Seconds, ClockSeconds());
     }
     Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
     Running = Why;

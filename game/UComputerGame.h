@@ -114,6 +114,10 @@ public:
     // Acts on an answer of the search as Poll does with the one it takes.
     TComputerEvent Answer(const TAnswer& Found);
 
+    // The longest the computer may think on the clock of the side to move: a share of its main
+    // time, or its byo-yomi period, so that it never loses on time; infinite without a clock.
+    double ClockSeconds() const;
+
 private:
     bool PlaysOneColour() const;
     void Think(TPurpose Why, double Seconds);

@@ -1,12 +1,14 @@
 #include "game/USession.h"
 
 #include "flat/USquare.h"
+#include "game/UComputerGame.h"
 #include "game/UHandicap.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,4 +175,24 @@ TEST_F(SessionTermsTest, TheTermsRepetitionRuleIsTheBoards) {
     EXPECT_EQ(Session.Board->Repetition, TRepetitionRule::Superko);
     ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, {}));
     EXPECT_EQ(Session.Board->Repetition, TRepetitionRule::Basic);
+}
+
+TEST_F(SessionTermsTest, TheComputerThinksWithinItsClock) {
+    TComputerGame computer(Session);
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, {}));
+    EXPECT_TRUE(std::isinf(computer.ClockSeconds()));
+    // 5:00 + 10 s on 13 x 13: the main time over a third of the empty points, most of the
+    // increment on top.
+    ASSERT_TRUE(Session.NewGame(KindTorus, {13, 13, 6, 5}, TorusTournamentTerms()));
+    EXPECT_NEAR(computer.ClockSeconds(), 300.0 / 56 + 7, 1e-9);
+    // In byo-yomi: most of the period, whatever main time there was.
+    ASSERT_TRUE(
+        Session.NewGame(KindNormal, {9, 9, 6, 5}, Timed({TClockKind::ByoYomi, 10, 3, 30, 0})));
+    Time += 15 * Second;
+    EXPECT_NEAR(computer.ClockSeconds(), 0.7 * 25, 1e-9);
+    // A tenth of the time at most, and a least time to answer in.
+    ASSERT_TRUE(Session.NewGame(KindNormal, {3, 3, 6, 5}, Timed({TClockKind::Absolute, 60})));
+    EXPECT_NEAR(computer.ClockSeconds(), 6, 1e-9);
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, Timed({TClockKind::Absolute, 1})));
+    EXPECT_NEAR(computer.ClockSeconds(), 0.05, 1e-9);
 }
