@@ -37,7 +37,7 @@ bool TComputerGame::ComputersTurn() const {
 }
 
 bool TComputerGame::WaitsForComputer() const {
-    return ComputersTurn() && !GameEnded(*Session.Board);
+    return ComputersTurn() && !GameEnded(*Session.Board) && Session.TimeLost() == TStone::Empty;
 }
 
 void TComputerGame::Stop() {

@@ -6,6 +6,7 @@
 #include "shapes/UKinds.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 struct TTermsPreset {
@@ -20,3 +21,19 @@ struct TTermsPreset {
 const std::array<TTermsPreset, 3>& TermsPresets();
 // The preset whose terms these are, or null.
 const TTermsPreset* PresetOf(const TGameTerms& Terms);
+
+// The settings dialog's fields as the player typed them, and its three choices.
+struct TTermsFields {
+    std::string Komi = "6.5", Handicap = "0";
+    TCountRule Count = TCountRule::Territory;
+    TRepetitionRule Repetition = TRepetitionRule::Basic;
+    TClockKind Clock = TClockKind::None;
+    // The main time as "5:00", "1:30:00" or whole minutes ("5"); periods, seconds a period
+    // and seconds of increment as whole numbers. Fields the clock does not use are not read.
+    std::string Main = "10:00", Periods = "5", PeriodSeconds = "30", Increment = "10";
+};
+// The fields showing Terms.
+TTermsFields FieldsOf(const TGameTerms& Terms);
+// Reads the fields into Terms; "" when they are good, otherwise what is wrong, as a sentence
+// for the player, with Terms unchanged.
+std::string ReadTermsFields(const TTermsFields& Fields, TGameTerms& Terms);

@@ -231,14 +231,14 @@ void TGameService::Disconnected(TConnection Connection, std::int64_t Now) {
     const auto found = Bindings.find(Connection);
     if (found == Bindings.end())
         return;
-    TRoom& room = *found->second.Room;
-    TSeat& seat = room.SeatOf(found->second.Seat);
+    const TBinding binding = found->second;
     Bindings.erase(found);
+    TSeat& seat = binding.Room->SeatOf(binding.Seat);
     seat.Connection = 0;
     seat.Since = Now;
     TEvent peer = EventOf(TEventKind::Peer);
     peer.Present = false;
-    Reply(room.SeatOf(Opponent(found->second.Seat)).Connection, std::move(peer));
+    Reply(binding.Room->SeatOf(Opponent(binding.Seat)).Connection, std::move(peer));
 }
 
 void TGameService::Play(TConnection Connection, const TBinding& Binding, const TRequest& Request) {

@@ -1,5 +1,7 @@
 #include "window/UDesktop.h"
 
+#include "window/UTermsBar.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -75,4 +77,10 @@ std::filesystem::path TQtDesktop::DataFolder() const {
 std::unique_ptr<QSettings> TQtDesktop::Settings() const {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Veltane"), QStringLiteral("Veltane"));
+}
+
+std::optional<TTermsPreset> TQtDesktop::AskTerms(QWidget* Parent, const TGameTerms& Terms) {
+    return RunTermsDialog(Parent, Terms, [this, Parent](const QString& Text) {
+        ShowMessage(Parent, Text);
+    });
 }

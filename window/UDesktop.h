@@ -2,6 +2,8 @@
 // What the window asks of the desktop around it: message boxes, file dialogs, screen
 // measures, the picture folders and the end of the program. Tests put their own in its place.
 
+#include "game/UTermsPresets.h"
+
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -46,6 +48,13 @@ public:
     // The user's data folder, where the game in progress is kept for the next start; none
     // (empty) unless the desktop has one.
     virtual std::filesystem::path DataFolder() const { return {}; }
+    // The settings dialog of the game's terms, showing Terms: the terms agreed (with a
+    // preset's own board), or nothing when the player cancelled.
+    virtual std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) {
+        (void)Parent;
+        (void)Terms;
+        return std::nullopt;
+    }
 };
 
 // The real desktop, through Qt.
@@ -63,4 +72,5 @@ public:
     // The user's own settings of the program.
     std::unique_ptr<QSettings> Settings() const override;
     std::filesystem::path DataFolder() const override;
+    std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) override;
 };

@@ -70,4 +70,8 @@ public:
     virtual void LoadButtonClick() = 0;
     virtual void SaveFile(const QString& FileName) = 0;
     virtual void ExitButtonClick() = 0;
+    // A new game on the board and size the form shows, under the terms agreed last.
+    virtual void NewGameClick() = 0;
+    // The settings dialog of the terms; what the players agree starts a new game.
+    virtual void TermsClick() = 0;
 };

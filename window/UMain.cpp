@@ -7,8 +7,10 @@
 #include "window/UGlobal.h"
 #include "window/UKindControls.h"
 #include "window/UMenu.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
 #include "window/USettings.h"
+#include "window/UTermsBar.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -92,6 +94,7 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
 
 TMainForm::~TMainForm() {
     StoreComforts();
+    NetPlay.reset(); // its connection and service end before the form's parts go
     Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
@@ -470,10 +473,43 @@ void TMainForm::MakeBoard() {
     bool ok = false;
     setEdits(shown.MainLabel, shown.AuxLabel, row.Width, row.Height, row.Size, row.Cut,
              shown.Horizontal, shown.Vertical, cut, size, width, height, ok);
-    if (!ok || !Session.MakeBoard(kind, {width, height, size, cut}))
+    if (!ok)
         return;
-    startBoard();
+    if (Terms == VeltaneTerms()) {
+        if (!Session.MakeBoard(kind, {width, height, size, cut}))
+            return;
+        startBoard();
+    } else {
+        // A new board under the players' own terms is a new game under them.
+        if (!Session.NewGame(kind, {width, height, size, cut}, Terms)) {
+            Desktop.ShowMessage(this, QStringLiteral("This board has no room for %1 handicap "
+                                                     "stones that do not touch.")
+                                          .arg(Terms.Handicap));
+            return;
+        }
+        Redraw();
+        SelectPlayerOfPosition();
+        writeScores();
+        Opponent->GameChanged(true);
+    }
     setWindowTitle(QStringLiteral("Veltane: ") + QString::fromUtf8(Session.Board->Description));
+}
+
+void TMainForm::NewGameClick() {
+    MakeBoard();
+}
+
+void TMainForm::TermsClick() {
+    const std::optional<TTermsPreset> chosen = Desktop.AskTerms(this, Terms);
+    if (!chosen)
+        return;
+    Terms = chosen->Terms;
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        StoreTerms(*settings, Terms);
+    if (chosen->SetsBoard && Session.Board)
+        ShowBoardSetup(chosen->Kind, MergeSizes(chosen->Kind, chosen->Size,
+                                                ReadFields(SelectedKind(), FieldValues()).Size));
+    MakeBoard();
 }
 
 void TMainForm::startBoard() {
@@ -541,7 +577,7 @@ TFormParts TMainForm::Parts() {
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
-    if (!Session.Board || !Opponent->TakeClick(X, Y))
+    if (!Session.Board || (NetPlay && NetPlay->TakeClick(X, Y)) || !Opponent->TakeClick(X, Y))
         return;
     const bool accepted = Session.Click(*boardImage, X, Y, !Shift);
     if (Session.TellFullHistory())
@@ -585,7 +621,7 @@ void TMainForm::setPlayer() {
 }
 
 void TMainForm::UndoButtonClick() {
-    if (!Session.Board)
+    if (!Session.Board || (NetPlay && NetPlay->TakeUndo()))
         return;
     Opponent->Game.Undo();
     AfterHistoryStep();
@@ -600,6 +636,8 @@ void TMainForm::RedoButtonClick() {
 void TMainForm::writeScores() {
     if (!Session.Board)
         return;
+    if (TermsBar)
+        TermsBar->Update();
     // While dead groups are marked, as the count will leave them.
     const TScores scores = Opponent->Game.Scores();
     BlackTerritoryLabel->setText(QString::number(scores.Territory[TStone::Black]));
@@ -833,6 +871,8 @@ void TMainForm::ResizeBoard(std::int32_t left) {
     boardImage->setGeometry(left + 9, top,
                             std::clamp(OuterWidth(*this) - left - 18, 0, MaxImageSide),
                             std::clamp(OuterHeight(*this) - top - 36, 0, MaxImageSide));
+    if (TermsBar)
+        TermsBar->Place(boardImage->geometry());
 }
 
 // Comforts: the menu bar, the marks and the hand on the board image, the settings
@@ -865,6 +905,24 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+<<<<<<< HEAD
+    std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
+                                     Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
+    actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());
+    NetPlay = std::make_unique<TNetPlay>(
+        *this, Menu->GameMenu, Menu->Bar,
+        std::vector<QWidget*>{LoadButton, RedoButton, PlayerGroup, KindGroup, WidthEdit,
+                              HeightEdit, SizeEdit, CutEdit, Opponent->PassButton,
+                              Opponent->MoveNowButton, Opponent->CountButton,
+                              Opponent->OpponentChoice},
+        std::move(actions));
+=======
+    TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
+    TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
+    // Before the first board is made, so that it is played under them.
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+        Terms = RestoreTerms(*settings);
+>>>>>>> main
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
@@ -889,8 +947,10 @@ void TMainForm::RestoreComforts() {
 void TMainForm::StoreComforts() {
     if (!Menu)
         return;
-    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         StoreSettings(*this, *settings);
+        StoreTerms(*settings, Terms);
+    }
 }
 
 QSize TMainForm::SmallestSize() const {

@@ -24,6 +24,11 @@
 
 class TBoardInput;
 class TMainMenu;
+<<<<<<< HEAD
+class TNetPlay;
+=======
+class TTermsBar;
+>>>>>>> main
 
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
@@ -103,6 +108,11 @@ public:
     void SizeEditChange();
     void CutEditChange();
 
+    // The terms the next new game is played under; remembered between runs.
+    TGameTerms Terms;
+    void NewGameClick() override;
+    void TermsClick() override;
+
     void boardImageMouseUp(int X, int Y, bool Shift) override;
     void PlayerGroupClick();
     void setPlayer();
@@ -142,6 +152,11 @@ public:
     QWidget* Client = nullptr;
     std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
     std::unique_ptr<TMainMenu> Menu;
+<<<<<<< HEAD
+    std::unique_ptr<TNetPlay> NetPlay; // the network game, in the Game menu
+=======
+    std::unique_ptr<TTermsBar> TermsBar; // the terms and the clocks under the board
+>>>>>>> main
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
     TDesktop& TheDesktop() override { return Desktop; }

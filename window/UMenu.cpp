@@ -52,6 +52,10 @@ TMainMenu::TMainMenu(TFormLink& Form) : Form(Form) {
 
 void TMainMenu::Build() {
     QMenu* file = Bar->addMenu(QStringLiteral("&File"));
+    NewGameAction = file->addAction(QStringLiteral("&New game"));
+    SetKeys(NewGameAction, QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    TermsAction = file->addAction(QStringLiteral("&Game settings..."));
+    file->addSeparator();
     OpenAction = file->addAction(QStringLiteral("&Open..."));
     SetKeys(OpenAction, QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)});
     SaveAction = file->addAction(QStringLiteral("&Save"));
@@ -84,6 +88,7 @@ void TMainMenu::Build() {
     CoordinatesAction = Toggle(view, QStringLiteral("Coor&dinates"), marks.Coordinates);
 
     QMenu* game = Bar->addMenu(QStringLiteral("&Game"));
+    GameMenu = game;
     auto* kinds = new QActionGroup(game);
     for (int k = 0; k < KindCount; ++k) {
         QAction* action = Toggle(game, Form.Parts().KindGroup->Item(k)->text(), false);
@@ -97,6 +102,7 @@ void TMainMenu::Build() {
     MoveNowAction = game->addAction(QStringLiteral("&Move now"));
     MoveNowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     QMenu* computer = game->addMenu(QStringLiteral("&Computer plays"));
+    ComputerMenu = computer;
     auto* players = new QActionGroup(computer);
     const QComboBox& choice = *Form.Parts().Opponent->OpponentChoice;
     for (int k = 0; k < choice.count(); ++k) {
@@ -110,6 +116,8 @@ void TMainMenu::Build() {
 void TMainMenu::Connect() {
     TFormLink& form = Form;
     const TFormParts parts = form.Parts();
+    QObject::connect(NewGameAction, &QAction::triggered, Bar, [&form] { form.NewGameClick(); });
+    QObject::connect(TermsAction, &QAction::triggered, Bar, [&form] { form.TermsClick(); });
     QObject::connect(OpenAction, &QAction::triggered, Bar, [this] { Open(); });
     QObject::connect(SaveAction, &QAction::triggered, Bar, [this] { Save(); });
     QObject::connect(SaveAsAction, &QAction::triggered, Bar, [this] { SaveAs(); });

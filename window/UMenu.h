@@ -10,6 +10,7 @@
 
 class TFormLink;
 class QAction;
+class QMenu;
 class QMenuBar;
 
 class TMainMenu {
@@ -18,6 +19,8 @@ public:
     explicit TMainMenu(TFormLink& Form);
 
     QMenuBar* Bar;
+    QAction* NewGameAction;
+    QAction* TermsAction;
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* SaveAsAction;
@@ -36,6 +39,8 @@ public:
     QAction* MoveNowAction;
     std::array<QAction*, 4> ComputerActions{}; // Nobody, Black, White, Both
     QAction* OwnershipAction;
+    QMenu* GameMenu = nullptr;
+    QMenu* ComputerMenu = nullptr;
 
     // Where Export picture looks first.
     QString PictureFolder;

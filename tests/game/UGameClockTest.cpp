@@ -147,3 +147,52 @@ TEST(TermsPresetsTest, TheTournamentPresetNamesItsTorus) {
     EXPECT_EQ(PresetOf(changed), nullptr);
     EXPECT_EQ(PresetOf(AreaTerms())->Name, std::string("Area"));
 }
+
+TEST(TermsPresetsTest, TheDialogsFieldsAreReadOrNamedAsWrong) {
+    TGameTerms terms;
+    TTermsFields fields = FieldsOf(TorusTournamentTerms());
+    EXPECT_EQ(fields.Main, "5:00");
+    EXPECT_EQ(fields.Increment, "10");
+    ASSERT_EQ(ReadTermsFields(fields, terms), "");
+    EXPECT_EQ(terms, TorusTournamentTerms());
+
+    fields = {};
+    fields.Clock = TClockKind::ByoYomi;
+    fields.Main = "1:30:00";
+    fields.Komi = "-2.5";
+    fields.Handicap = "3";
+    ASSERT_EQ(ReadTermsFields(fields, terms), "");
+    EXPECT_EQ(terms.Clock, (TClockTerms{TClockKind::ByoYomi, 5400, 5, 30, 0}));
+    EXPECT_EQ(terms.Komi, -2.5);
+    EXPECT_EQ(terms.Handicap, 3);
+    fields.Main = "20";
+    ASSERT_EQ(ReadTermsFields(fields, terms), "");
+    EXPECT_EQ(terms.Clock.MainSeconds, 1200);
+
+    struct Case {
+        void (*Change)(TTermsFields&);
+        std::string Error;
+    };
+    const Case cases[] = {
+        {[](TTermsFields& F) { F.Komi = "seven"; },
+         "Komi must be a multiple of 0.5 from -100 to 100."},
+        {[](TTermsFields& F) { F.Komi = "7.25"; },
+         "Komi must be a multiple of 0.5 from -100 to 100."},
+        {[](TTermsFields& F) { F.Handicap = "-2"; },
+         "A handicap is from 2 to 9 stones (0 for none)."},
+        {[](TTermsFields& F) { F.Clock = TClockKind::Absolute; F.Main = "5:75"; },
+         "The main time is written as minutes and seconds (5:00), hours too (1:30:00), or whole "
+         "minutes."},
+        {[](TTermsFields& F) { F.Clock = TClockKind::ByoYomi; F.Periods = "1000"; },
+         "Byo-yomi needs from 1 to 100 periods."},
+        {[](TTermsFields& F) { F.Clock = TClockKind::Fischer; F.Increment = "99999999999"; },
+         "The increment must be from 1 to 3600 seconds."},
+    };
+    for (const Case& c : cases) {
+        TTermsFields wrong;
+        c.Change(wrong);
+        TGameTerms kept = AreaTerms();
+        EXPECT_EQ(ReadTermsFields(wrong, kept), c.Error);
+        EXPECT_EQ(kept, AreaTerms()); // nothing changed
+    }
+}

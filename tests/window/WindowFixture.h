@@ -50,6 +50,16 @@ public:
     void Terminate() override { ++Terminations; }
     std::filesystem::path Data; // none unless a test keeps games
     std::filesystem::path DataFolder() const override { return Data; }
+    std::deque<std::optional<TTermsPreset>> TermsAnswers; // the settings dialog's, in order
+    std::vector<TGameTerms> TermsShown;
+    std::optional<TTermsPreset> AskTerms(QWidget*, const TGameTerms& Terms) override {
+        TermsShown.push_back(Terms);
+        if (TermsAnswers.empty())
+            return std::nullopt;
+        std::optional<TTermsPreset> answer = TermsAnswers.front();
+        TermsAnswers.pop_front();
+        return answer;
+    }
     std::unique_ptr<QSettings> Settings() const override {
         if (SettingsFile.isEmpty())
             return nullptr;

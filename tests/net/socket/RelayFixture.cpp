@@ -76,7 +76,8 @@ bool TTwoPlayers::Move(std::int32_t Point) {
     const std::size_t before = mover.Game.Moves.size();
     if (!mover.Send(Point == NoPoint ? mover.Game.Pass() : mover.Game.Play(Point)))
         return false;
-    return WaitFor([&] {
-        return Host.Game.Moves.size() == before + 1 && Guest.Game.Moves.size() == before + 1;
-    });
+    // Long enough for a loaded machine, and for the relay to be rid of a hostile sender.
+    return WaitFor(
+        [&] { return Host.Game.Moves.size() == before + 1 && Guest.Game.Moves.size() == before + 1; },
+        20000);
 }

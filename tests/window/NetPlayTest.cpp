@@ -1,0 +1,136 @@
+#include "WindowFixture.h"
+
+#include "records/USGF.h"
+#include "window/UNetPlay.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+class TFakeNetDialogs : public TNetDialogs {
+public:
+    std::optional<THostChoice> Host;
+    std::optional<TJoinChoice> Join;
+    QString Address, Code;
+    bool ShownSecure = true;
+    std::optional<THostChoice> AskHost(QWidget*) override { return Host; }
+    std::optional<TJoinChoice> AskJoin(QWidget*) override { return Join; }
+    void ShowInvitation(QWidget*, const QString& ShownAddress, const QString& ShownCode,
+                        bool Secure) override {
+        Address = ShownAddress;
+        Code = ShownCode;
+        ShownSecure = Secure;
+    }
+    std::optional<QString> AskChat(QWidget*) override { return QStringLiteral("hello"); }
+};
+
+struct TPlayerWindow {
+    TFakeDesktop Desktop;
+    std::unique_ptr<TMainForm> Form;
+    TFakeNetDialogs* Dialogs = nullptr;
+    TPlayerWindow() {
+        Desktop.Folders = {BuiltPictures()};
+        Form = std::make_unique<TMainForm>(Desktop);
+        auto dialogs = std::make_unique<TFakeNetDialogs>();
+        Dialogs = dialogs.get();
+        Form->NetPlay->Dialogs = std::move(dialogs);
+    }
+    TNetGame& Game() { return Form->NetPlay->TheClient()->Game; }
+    std::int32_t Steps() { return Form->Session.Board->RedoLimit; }
+    void ClickPoint(int Point) {
+        const TBoardPoint& p = Form->Session.Board->Points[static_cast<std::size_t>(Point)];
+        QTest::mouseClick(Form->boardImage, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(p.ScreenX, p.ScreenY));
+    }
+};
+
+bool WaitFor(const std::function<bool()>& Done) {
+    return QTest::qWaitFor(Done, 10000);
+}
+
+// A point of the cube that is empty on both boards and visible, to click.
+int FreePoint(TPlayerWindow& Window, int From) {
+    const TBoard& board = *Window.Form->Session.Board;
+    for (int p = From; p < board.PointCount; ++p)
+        if (board.Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
+            board.Refusal(TMove{board.Position().ToMove, p, true}) == TRefusal::None)
+            return p;
+    return -1;
+}
+
+TEST(NetPlay, TwoWindowsPlayAWholeGameOnACubeThroughTheHostsService) {
+    ForgetGlobals();
+    TPlayerWindow host, guest;
+    host.Form->KindGroup->Item(KindFaceCube)->click();
+    ASSERT_TRUE(host.Form->Session.Board);
+    host.Dialogs->Host = THostChoice{QStringLiteral("127.0.0.1"), 0, {}, {}, TStone::Black, 0};
+    host.Form->NetPlay->HostAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !host.Dialogs->Code.isEmpty(); }));
+    EXPECT_FALSE(host.Dialogs->ShownSecure);
+    EXPECT_TRUE(host.Dialogs->Address.startsWith(QStringLiteral("ws://127.0.0.1:")));
+    EXPECT_FALSE(host.Form->KindGroup->isEnabled()) << "the shape stays while the game is on";
+
+    guest.Dialogs->Join = TJoinChoice{QUrl(host.Dialogs->Address), host.Dialogs->Code, {}};
+    guest.Form->NetPlay->JoinAction->trigger();
+    ASSERT_TRUE(WaitFor([&] {
+        return guest.Form->NetPlay->TheClient()->Game.Phase == TPhase::Playing &&
+               host.Game().Phase == TPhase::Playing;
+    }));
+    TKind kind{};
+    TBoardSize size;
+    ASSERT_TRUE(KindOfBoard(*guest.Form->Session.Board, kind, size));
+    EXPECT_EQ(kind, KindFaceCube) << "the guest's board takes the host's shape";
+    EXPECT_TRUE(guest.Form->NetPlay->Line->text().contains(UnencryptedWarning()));
+
+    // A click by the player not to move does nothing; the mover's stone reaches both.
+    guest.Form->Redraw();
+    host.Form->Redraw();
+    guest.ClickPoint(FreePoint(guest, 0));
+    QTest::qWait(200);
+    EXPECT_EQ(host.Steps(), 0);
+    host.ClickPoint(FreePoint(host, 0));
+    ASSERT_TRUE(WaitFor([&] { return host.Steps() == 1 && guest.Steps() == 1; }));
+    guest.ClickPoint(FreePoint(guest, 10));
+    ASSERT_TRUE(WaitFor([&] { return host.Steps() == 2 && guest.Steps() == 2; }));
+
+    // Black asks to undo with the Undo button; White's window asks its player, who allows it.
+    guest.Desktop.QuestionAnswers = {true};
+    host.Form->UndoButton->click();
+    ASSERT_TRUE(WaitFor([&] { return host.Steps() == 0 && guest.Steps() == 0; }));
+    EXPECT_EQ(guest.Desktop.Questions.size(), 1);
+
+    host.ClickPoint(FreePoint(host, 3));
+    ASSERT_TRUE(WaitFor([&] { return guest.Steps() == 1; }));
+    // White's connection drops; the window comes back by itself and plays on.
+    guest.Form->NetPlay->TheClient()->Drop();
+    ASSERT_TRUE(WaitFor([&] { return guest.Form->NetPlay->TheClient()->Connected(); }));
+    ASSERT_TRUE(WaitFor([&] { return guest.Game().PeerPresent && host.Game().PeerPresent; }));
+    guest.Form->Redraw();
+    guest.ClickPoint(FreePoint(guest, 20));
+    ASSERT_TRUE(WaitFor([&] { return host.Steps() == 2; }));
+
+    // Both pass, both agree to the count.
+    host.Form->NetPlay->PassAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return guest.Form->NetPlay->PassAction->isEnabled(); }));
+    guest.Form->NetPlay->PassAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.Game().Phase == TPhase::Counting; }));
+    host.Form->NetPlay->AgreeAction->trigger();
+    guest.Form->NetPlay->AgreeAction->trigger();
+    ASSERT_TRUE(WaitFor([&] {
+        return host.Game().Phase == TPhase::Ended && guest.Game().Phase == TPhase::Ended;
+    }));
+    EXPECT_TRUE(host.Desktop.Messages.last().startsWith(QStringLiteral("The game is over")));
+    // The same record in both windows, as Save writes it.
+    const std::string date = host.Game().Date;
+    EXPECT_EQ(GameText(*host.Form->Session.Board, date), GameText(*guest.Form->Session.Board, date));
+    EXPECT_EQ(GameText(*host.Form->Session.Board, date), host.Game().Record());
+
+    guest.Form->NetPlay->LeaveAction->trigger();
+    EXPECT_TRUE(guest.Form->KindGroup->isEnabled());
+    host.Form.reset();
+    guest.Form.reset();
+    ForgetGlobals();
+}
+
+} // namespace
