@@ -1,5 +1,8 @@
 #include "player/ULadder.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 // Ladders longer than this are taken to fail: few boards have room for more.
 constexpr std::int32_t MaxDepth = 60;
@@ -44,13 +47,29 @@ std::int32_t TwoLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32
     return count;
 }
 
+// Boards to read on, two for each step of the chase, kept by each thread so that a read copies
+// positions without allocating.
+TPlayoutBoard& Scratch(const TPlayoutBoard& Like, std::int32_t Index) {
+    thread_local std::vector<std::unique_ptr<TPlayoutBoard>> boards;
+    thread_local const TGraph* graph = nullptr;
+    if (graph != &Like.Board()) {
+        boards.clear();
+        graph = &Like.Board();
+    }
+    while (static_cast<std::int32_t>(boards.size()) <= Index)
+        boards.push_back(std::make_unique<TPlayoutBoard>(Like));
+    TPlayoutBoard& board = *boards[static_cast<std::size_t>(Index)];
+    board = Like;
+    return board;
+}
+
 bool Chased(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
     if (Depth > MaxDepth || CanTakeNeighbour(Board, P))
         return false;
     const std::int32_t liberty = Board.AtariLiberty(P);
     if (!Board.IsLegal(liberty))
         return true;
-    TPlayoutBoard ran = Board;
+    TPlayoutBoard& ran = Scratch(Board, 2 * Depth + 1);
     ran.Play(liberty);
     std::int32_t liberties[2];
     const std::int32_t count = TwoLiberties(ran, P, liberties);
@@ -62,7 +81,7 @@ bool Chased(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
     for (const std::int32_t atari : liberties) {
         if (!ran.IsLegal(atari))
             continue;
-        TPlayoutBoard next = ran;
+        TPlayoutBoard& next = Scratch(ran, 2 * Depth + 2);
         next.Play(atari);
         // A chaser left in atari itself is taken at once: the next step sees it.
         if (next.InAtari(P) && Chased(next, P, Depth + 1))
@@ -78,7 +97,7 @@ bool Laddered(const TPlayoutBoard& Board, std::int32_t P) {
 
 bool LadderAtari(const TPlayoutBoard& Board, std::int32_t P) {
     const TGraph& graph = Board.Board();
-    TPlayoutBoard after = Board;
+    TPlayoutBoard after = Board; // not a scratch board: the reads below use those
     after.Play(P);
     const auto& links = graph.Neighbours[static_cast<std::size_t>(P)];
     for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(P)]; ++k) {
