@@ -16,8 +16,9 @@ TBoard::~TBoard() = default;
 
 void TBoard::SetPointCount(std::int32_t Count) {
     PointCount = Count;
-    for (std::int32_t i = 0; i < Count; ++i)
-        Points[static_cast<std::size_t>(i)].NeighbourCount = 0;
+    Points.resize(static_cast<std::size_t>(std::max(Count, 0)));
+    for (TBoardPoint& point : Points)
+        point.NeighbourCount = 0;
 }
 
 void TBoard::Link(std::int32_t A, std::int32_t B) {
@@ -508,6 +509,7 @@ std::int32_t TBoard::PlaceOnScreen(std::int32_t CX, std::int32_t CY) {
 double TBoard::LinkQuantile(double Fraction) const {
     if (PointCount <= 0)
         return NoLink;
+    LinkLengths.resize(static_cast<std::size_t>(PointCount));
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
         double shortest = NoLink;

@@ -64,7 +64,7 @@ public:
     std::int32_t Current = 0;
     std::int32_t PointCount = 0;
     bool UseBitmaps = false;
-    std::array<TBoardPoint, MaxPoints> Points{};
+    std::vector<TBoardPoint> Points; // PointCount of them, or more while a geometry merges points
     std::array<std::unique_ptr<TPosition>, MaxHistory + 1> History;
     std::string Description; // UTF-8, shown after "Veltane: " in the caption
     // Which earlier position a stone may not bring back: the basic rule's position two
@@ -79,7 +79,7 @@ public:
     // Runs the geometry's construction sequence through the final class; NewBoard calls it.
     virtual void Build() {}
 
-    // Sets PointCount and empties the neighbour lists of points 0 to Count - 1.
+    // Sets PointCount, makes room for that many points and empties their neighbour lists.
     virtual void SetPointCount(std::int32_t Count);
     // The whole redraw: clear, Project, Layout, DrawBackground, DrawLines, DrawStones.
     virtual void Draw(TImage& Image, bool Mono, bool WithBitmaps, bool WithNumbers);
@@ -231,7 +231,7 @@ private:
 
     // Scratch state of the floods, kept here so that a click allocates nothing.
     mutable TFloodScratch FloodState;
-    mutable std::array<double, MaxPoints> LinkLengths{};
+    mutable std::vector<double> LinkLengths;
     mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
     // Holds the position a refused move would otherwise have overwritten.
     std::unique_ptr<TPosition> Spare;

@@ -6,6 +6,9 @@
 #include "records/USGF.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <utility>
 
@@ -267,21 +270,69 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     return loaded;
 }
 
+namespace {
+// Windows at once on one data folder that each keep their game.
+constexpr int MaxRecoveryFiles = 64;
+
+std::filesystem::path RecoveryFileNumber(const std::filesystem::path& Folder, int Number) {
+    return Folder / (Number == 1 ? std::string("last-game.sgf")
+                                 : "last-game-" + std::to_string(Number) + ".sgf");
+}
+
+// "2026-12-30": the day the file was last written, so that names set aside sort by date.
+std::string FileDate(const std::filesystem::path& File) {
+    struct stat info {};
+    const std::time_t when = ::stat(File.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+    std::tm day{};
+    ::localtime_r(&when, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
+} // namespace
+
 std::filesystem::path TSession::RecoveryFile() const {
-    return RecoveryFolder.empty() ? std::filesystem::path() : RecoveryFolder / "last-game.sgf";
+    if (RecoveryFolder.empty())
+        return {};
+    if (RecoveryLock)
+        return ClaimedRecovery;
+    std::error_code error;
+    std::filesystem::create_directories(RecoveryFolder, error);
+    for (int number = 1; number <= MaxRecoveryFiles; ++number) {
+        const std::filesystem::path file = RecoveryFileNumber(RecoveryFolder, number);
+        std::filesystem::path lockName = file;
+        lockName += ".lock";
+        auto lock = std::make_unique<TRecordLock>();
+        if (!lock->TryLock(lockName))
+            continue;
+        const bool holdsGame = std::filesystem::exists(file, error);
+        // The first free file, unless a later free one holds a game to bring back.
+        if (!RecoveryLock || holdsGame) {
+            RecoveryLock = std::move(lock);
+            ClaimedRecovery = file;
+        }
+        if (holdsGame)
+            break;
+    }
+    return ClaimedRecovery;
+}
+
+std::filesystem::path TSession::SetAsideRecovery(const std::string& Suffix) const {
+    const std::filesystem::path file = RecoveryFile();
+    return SetAsideRecordFile(file, file.stem().string() + "-" + FileDate(file), Suffix);
 }
 
 void TSession::WriteRecovery() {
     const std::filesystem::path file = RecoveryFile();
-    if (file.empty() || !Board)
+    // A board with no move holds nothing to keep, and must not push out a game that has.
+    if (file.empty() || !Board || (Board->Current == 0 && Board->RedoLimit == 0))
         return;
-    if (Board->Current == 0 && Board->RedoLimit == 0) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        return;
-    }
     std::error_code error;
-    std::filesystem::create_directories(RecoveryFolder, error);
+    if (SetAsideKeptGame && std::filesystem::exists(file, error) &&
+        SetAsideRecovery(".sgf").empty())
+        throw ESGFError("The game kept from before could not be set aside, so it is kept as it "
+                        "was.");
+    SetAsideKeptGame = false;
     WriteRecordFile(file, RecoveryText(*Board, ShortDate(), RecordTerms()));
 }
 
@@ -290,22 +341,38 @@ bool TSession::RestoreRecovery(const TBoardSize& Size, std::string& Message) {
     std::error_code error;
     if (file.empty() || !std::filesystem::exists(file, error))
         return false;
-    try {
-        // A Normal board's record names no shape: every other one does.
-        Load(file, KindNormal, Size);
-        Notes.FileName.clear(); // the game's own file is not this one
-        return true;
-    } catch (const ESGFError& problem) {
-        std::filesystem::path aside = file;
-        aside += ".damaged";
-        std::filesystem::rename(file, aside, error);
-        Message = "The last game could not be brought back (" + std::string(problem.what()) +
-                  "); its file was set aside as " + aside.filename().string() + ".";
-        return false;
+    // Stands while the game is brought back: found at the next start, the program ended
+    // while bringing it back (a crash, or a freeze that was ended), so the file is damaged.
+    std::filesystem::path restoring = file;
+    restoring += ".restoring";
+    std::string problem;
+    if (std::filesystem::exists(restoring, error)) {
+        problem = "the program ended while bringing it back";
+    } else {
+        std::ofstream(restoring).close();
+        try {
+            // A Normal board's record names no shape: every other one does.
+            Load(file, KindNormal, Size);
+            Notes.FileName.clear(); // the game's own file is not this one
+        } catch (const std::exception& failure) {
+            problem = failure.what();
+        }
     }
+    if (problem.empty()) {
+        std::filesystem::remove(restoring, error);
+        return true;
+    }
+    const std::filesystem::path aside = SetAsideRecovery(".sgf.damaged");
+    std::filesystem::remove(restoring, error);
+    Message = "The last game could not be brought back (" + problem + "); " +
+              (aside.empty() ? "its file could not be set aside either."
+                             : "its file was set aside as " + aside.filename().string() + ".");
+    return false;
 }
 
 void TSession::Release() {
+    RecoveryLock.reset(); // another window may keep its game there now
+    ClaimedRecovery.clear();
     Notes = PreviousNotes = {};
     for (std::unique_ptr<TBoard>* board : {&PreviousBoard, &Board}) {
         if (*board) {

@@ -7,6 +7,7 @@
 #include "engine/UBoard.h"
 #include "engine/UGameTerms.h"
 #include "game/UGameClock.h"
+#include "records/URecordFile.h"
 #include "records/USGF.h"
 #include "shapes/UKinds.h"
 
@@ -126,23 +127,35 @@ public:
 
     // The recovery file: Board's game, written after every change so that no end of the
     // program loses it. In RecoveryFolder (the user's data folder); none when it is empty.
+    // Each session holds a file of its own there, under a lock, so that two windows never
+    // write over each other's game: "last-game.sgf", or when another holds that one,
+    // "last-game-2.sgf" and so on, taking the first free one that holds a game, else the first
+    // free one. It is claimed when first asked for and held while the session lives.
     std::filesystem::path RecoveryFolder;
     std::filesystem::path RecoveryFile() const;
+    // Set when the session starts a new game without restoring the kept one (--new): the first
+    // write sets the kept game aside under its date rather than replacing it.
+    bool SetAsideKeptGame = false;
     // Writes Board's game, with its current position, to the recovery file at once and
-    // completely (a file there is whole or absent), or removes the file when Board has no
-    // move. Throws ESGFError when it cannot.
+    // completely (a file there is whole or absent). A board with no move writes nothing and
+    // never removes a kept game. Throws ESGFError when it cannot.
     void WriteRecovery();
     // Brings back the game of the recovery file as Load does, standing at the position it
-    // stood at. Returns false when there is none. A file that cannot be restored is set aside
-    // beside it (RecoveryFile with ".damaged" added, never deleted) and Message says so.
-    // Size gives the fields the restored board does not use.
+    // stood at. Returns false when there is none. A file that cannot be restored for any
+    // reason, the program ending while it was being brought back among them, is set aside
+    // beside it under a name of its own with its date ("last-game-2026-12-30.sgf.damaged",
+    // never deleted) and Message says so. Size gives the fields the restored board does not use.
     bool RestoreRecovery(const TBoardSize& Size, std::string& Message);
 
-    // Exit: releases both boards with their histories.
+    // Exit: releases both boards with their histories, and the recovery file's claim.
     void Release();
 
 private:
     void RetireBoard();
+    // Moves the recovery file aside, Suffix after its date; the name taken, empty for none.
+    std::filesystem::path SetAsideRecovery(const std::string& Suffix) const;
+    mutable std::filesystem::path ClaimedRecovery;
+    mutable std::unique_ptr<TRecordLock> RecoveryLock;
     // After an accepted action: the mover's clock is charged and the opponent's runs; the
     // clocks stop when the game has ended.
     void ClockAfterAction();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -426,6 +427,47 @@ bool SameRecordFile(const fs::path& A, const fs::path& B) {
 
 bool ReplacesAnotherFile(const fs::path& Chosen, const fs::path& Last) {
     return RecordFileExists(Chosen) && (Last.empty() || !SameRecordFile(Chosen, Last));
+}
+
+fs::path SetAsideRecordFile(const fs::path& File, const std::string& Stem,
+                            const std::string& Suffix) {
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path aside =
+            File.parent_path() / (Stem + (n == 1 ? "" : "-" + std::to_string(n)) + Suffix);
+        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        // A file system without the no-replace rename: a second name, then the first goes.
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        if (::link(File.c_str(), aside.c_str()) == 0) {
+            ::unlink(File.c_str());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+TRecordLock::~TRecordLock() {
+    if (Descriptor >= 0)
+        ::close(Descriptor);
+}
+
+bool TRecordLock::TryLock(const fs::path& LockFile) {
+    if (Descriptor >= 0)
+        return true;
+    const int file = ::open(LockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0)
+        return false;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        ::close(file);
+        return false;
+    }
+    Descriptor = file;
+    return true;
 }
 
 bool IsSaveTemporaryName(std::string_view Name) {

@@ -33,5 +33,26 @@ bool SameRecordFile(const std::filesystem::path& A, const std::filesystem::path&
 // last saved to or loaded from (Last; empty when there is none): the player is asked first.
 bool ReplacesAnotherFile(const std::filesystem::path& Chosen, const std::filesystem::path& Last);
 
+// Moves File aside beside it, to the first free one of Stem + Suffix, Stem + "-2" + Suffix,
+// Stem + "-3" + Suffix and so on: never over another file. Returns the name it took; empty
+// (File left where it was) when it could not be moved.
+std::filesystem::path SetAsideRecordFile(const std::filesystem::path& File, const std::string& Stem,
+                                         const std::string& Suffix);
+
+// An exclusive lock on a file of its own (created when missing), held while the object lives
+// and released by the system when the program ends however it ends.
+class TRecordLock {
+public:
+    TRecordLock() = default;
+    TRecordLock(const TRecordLock&) = delete;
+    TRecordLock& operator=(const TRecordLock&) = delete;
+    ~TRecordLock();
+    // False, holding nothing, when another holds it or it cannot be made.
+    bool TryLock(const std::filesystem::path& LockFile);
+
+private:
+    int Descriptor = -1;
+};
+
 // The name a save's temporary has: ".veltane-", six letters or digits, ".tmp".
 bool IsSaveTemporaryName(std::string_view Name);

@@ -37,13 +37,13 @@ void TCube::BuildFaces() {
 void TCube::PlaceFacePoints() {
     const std::int32_t n = FaceSize;
     const double middle = (n + 1) / 2.0;
+    SetPointCount(6 * n * n);
     std::size_t p = 0;
     for (const TCubeFace& face : Faces)
         for (std::int32_t a = 1; a <= n; ++a)
             for (std::int32_t b = 1; b <= n; ++b)
                 Points[p++].Location = VecCombine3(face.Origin, face.Axis1, face.Axis2, 1,
                                                    (b - middle) * Step, (a - middle) * Step);
-    PointCount = 6 * n * n;
 }
 
 // Same result as testing every pair (i, j) in order, moving the last point into each gap

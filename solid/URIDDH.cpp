@@ -55,7 +55,7 @@ std::array<TDodecahedronVertex, 20> Dodecahedron() {
 
 void TRIDDH::Build() {
     TSphere::Build();
-    PointCount = PointsPerBody;
+    SetPointCount(PointsPerBody);
     const std::array<TDodecahedronVertex, 20> table = Dodecahedron();
     std::size_t p = 0;
     for (const TDodecahedronVertex& vertex : table)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -71,7 +72,12 @@ void TQtDesktop::Terminate() {
 
 std::filesystem::path TQtDesktop::DataFolder() const {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return folder.isEmpty() ? std::filesystem::path() : std::filesystem::path(folder.toStdString());
+    return folder.isEmpty() ? std::filesystem::path()
+                            : std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+QString TQtDesktop::DocumentsFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 std::unique_ptr<QSettings> TQtDesktop::Settings() const {

@@ -48,6 +48,9 @@ public:
     // The user's data folder, where the game in progress is kept for the next start; none
     // (empty) unless the desktop has one.
     virtual std::filesystem::path DataFolder() const { return {}; }
+    // The user's documents folder, where file dialogs start before a folder is used; empty
+    // for none (the working folder).
+    virtual QString DocumentsFolder() const { return {}; }
     // The settings dialog of the game's terms, showing Terms: the terms agreed (with a
     // preset's own board), or nothing when the player cancelled.
     virtual std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) {
@@ -72,5 +75,6 @@ public:
     // The user's own settings of the program.
     std::unique_ptr<QSettings> Settings() const override;
     std::filesystem::path DataFolder() const override;
+    QString DocumentsFolder() const override;
     std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) override;
 };

@@ -13,6 +13,7 @@
 #include "window/UTermsBar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -58,6 +59,12 @@ void SetPointSize(QWidget* Control, int Points) {
     Control->setFont(font);
 }
 
+// The file system's own bytes for a name Qt was given, as Qt spells names.
+std::filesystem::path FilePath(const QString& FileName) {
+    const QByteArray bytes = QFile::encodeName(FileName);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 int OuterWidth(const QWidget& Window) {
     return Window.frameGeometry().width();
 }
@@ -66,6 +73,20 @@ int OuterHeight(const TMainForm& Window) {
     return Window.frameGeometry().height() - Window.MenuHeight();
 }
 } // namespace
+
+std::filesystem::path CommandLineFile(int argc, char* argv[]) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !argument.starts_with('-') || argument == "-")
+            return std::filesystem::path(argument);
+    }
+    return {};
+}
 
 std::int32_t FieldValue(const QString& text) {
     return FieldValue(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -78,11 +99,15 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
     RecoveryTimer.setSingleShot(true);
     RecoveryTimer.setInterval(0);
     connect(&RecoveryTimer, &QTimer::timeout, this, [this] { WriteRecovery(); });
+    // Both start in the user's documents folder until a folder is used (the settings bring
+    // back the last one); game records first, any file on request.
+    const QString records = QStringLiteral("Go game records (*.sgf);;All Files (*)");
+    const QString documents = Desktop.DocumentsFolder();
+    const QString start = documents.isEmpty() ? QStringLiteral(".") : documents;
     SaveDialog = {QStringLiteral("Save board image as ..."), QStringLiteral("SavedGame.sgf"),
-                  QStringLiteral("sgf"), QStringLiteral("."), QString()};
+                  QStringLiteral("sgf"), start, records};
     LoadDialog = {QStringLiteral("Load game from ..."), QStringLiteral("SavedGame.sgf"),
-                  QStringLiteral("sgf"), QStringLiteral("."),
-                  QStringLiteral("SGF game records (*.sgf)")};
+                  QStringLiteral("sgf"), start, records};
     CreateControls();
     CreateClient();
     SetTabOrder();
@@ -344,14 +369,14 @@ void TMainForm::SaveButtonClick() {
     const std::optional<QString> name = Desktop.SaveFileName(this, SaveDialog);
     if (!name)
         return;
-    SaveDialog.FileName = LoadDialog.FileName = *name;
+    FileChosen(*name);
     SaveFile(*name);
 }
 
 void TMainForm::SaveFile(const QString& FileName) {
     if (!Session.Board)
         return;
-    const std::filesystem::path file(FileName.toStdString());
+    const std::filesystem::path file = FilePath(FileName);
     if (Session.SaveReplacesAnotherFile(file) &&
         !Desktop.AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                        .arg(QFileInfo(FileName).fileName())))
@@ -367,16 +392,35 @@ void TMainForm::LoadButtonClick() {
     const std::optional<QString> name = Desktop.OpenFileName(this, LoadDialog);
     if (!name)
         return;
-    SaveDialog.FileName = LoadDialog.FileName = *name;
+    FileChosen(*name);
     LoadFile(*name);
 }
 
+void TMainForm::FileChosen(const QString& FileName) {
+    SaveDialog.FileName = LoadDialog.FileName = FileName;
+    SaveDialog.InitialDirectory = LoadDialog.InitialDirectory = QFileInfo(FileName).absolutePath();
+}
+
 void TMainForm::LoadFile(const QString& FileName) {
+    LoadPath(FilePath(FileName));
+}
+
+void TMainForm::OpenAtStart(bool Restore, const std::optional<std::filesystem::path>& File) {
+    if (Restore)
+        RestoreLastGame();
+    // Neither the kept game nor the file replaces the kept game until the player changes the
+    // game; then the kept one goes aside under its date, unless it is the game played on.
+    Session.SetAsideKeptGame = !Restore || File;
+    if (File)
+        LoadPath(*File);
+    RecoveryTimer.stop();
+}
+
+void TMainForm::LoadPath(const std::filesystem::path& FileName) {
     const TKind kind = SelectedKind();
     TSession::TLoaded loaded{};
     try {
-        loaded = Session.Load(std::filesystem::path(FileName.toStdString()), kind,
-                              ReadFields(kind, FieldValues()).Size);
+        loaded = Session.Load(FileName, kind, ReadFields(kind, FieldValues()).Size);
     } catch (const ESGFError& error) {
         Desktop.ShowMessage(this, QString::fromUtf8(error.what()));
         return;
@@ -905,7 +949,6 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
-<<<<<<< HEAD
     std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
                                      Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
     actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());
@@ -916,13 +959,11 @@ void TMainForm::CreateComforts() {
                               Opponent->MoveNowButton, Opponent->CountButton,
                               Opponent->OpponentChoice},
         std::move(actions));
-=======
     TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
     TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
     // Before the first board is made, so that it is played under them.
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
         Terms = RestoreTerms(*settings);
->>>>>>> main
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(

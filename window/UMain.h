@@ -19,16 +19,15 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBoardInput;
 class TMainMenu;
-<<<<<<< HEAD
 class TNetPlay;
-=======
 class TTermsBar;
->>>>>>> main
 
 struct TControlBounds {
     std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
@@ -93,8 +92,14 @@ public:
     // Saves as Save does once its file is chosen: asks before replacing another file.
     void SaveFile(const QString& FileName) override;
     // Loads a game record as Load does once its file is chosen; a file that cannot be
-    // loaded gives a message and changes nothing.
+    // loaded gives a message and changes nothing. LoadPath takes the name as the file
+    // system's bytes, so that any name it holds opens.
     void LoadFile(const QString& FileName);
+    void LoadPath(const std::filesystem::path& FileName);
+    // The start: the kept game brought back (unless Restore is false, as with --new) and File
+    // opened. Neither replaces the kept game: only a change the player makes does, which sets
+    // the kept game aside under its date when the window plays another game.
+    void OpenAtStart(bool Restore, const std::optional<std::filesystem::path>& File);
 
     void setEdits(bool showMainLabel, bool showAuxLabel, bool widthShown, bool heightShown,
                   bool sizeShown, bool cutShown, bool horizontalShown, bool verticalShown,
@@ -143,6 +148,8 @@ public:
     void KeepGame() override;
     // Brings back the game in progress at the last end of the program, if there is one.
     void RestoreLastGame();
+    // A file chosen in the Save or Load dialog: the next dialogs offer it, in its folder.
+    void FileChosen(const QString& FileName);
     // While held, Redraw only notes that it is wanted: a drag moves both bars, one picture.
     bool RedrawHeld = false;
     bool RedrawWanted = false;
@@ -152,11 +159,8 @@ public:
     QWidget* Client = nullptr;
     std::unique_ptr<TBoardInput> Input; // the marks and the hand on the board image
     std::unique_ptr<TMainMenu> Menu;
-<<<<<<< HEAD
     std::unique_ptr<TNetPlay> NetPlay; // the network game, in the Game menu
-=======
     std::unique_ptr<TTermsBar> TermsBar; // the terms and the clocks under the board
->>>>>>> main
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
     TDesktop& TheDesktop() override { return Desktop; }
@@ -205,6 +209,10 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// The first command-line argument that is not an option, as the bytes the system gave: Qt's
+// text of a name that is not UTF-8 would name no file. Empty when there is none.
+std::filesystem::path CommandLineFile(int argc, char* argv[]);
 
 // FieldValue of a field's text.
 std::int32_t FieldValue(const QString& text);

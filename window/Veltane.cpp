@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <filesystem>
+#include <optional>
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltane"));
@@ -27,11 +30,10 @@ int main(int argc, char* argv[]) {
 
     TQtDesktop desktop;
     TMainForm form(desktop);
-    if (!parser.isSet(fresh))
-        form.RestoreLastGame();
-    const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty())
-        form.LoadFile(files.front());
+    std::optional<std::filesystem::path> file;
+    if (!parser.positionalArguments().isEmpty())
+        file = CommandLineFile(argc, argv);
+    form.OpenAtStart(!parser.isSet(fresh), file);
     form.show();
     return QApplication::exec();
 }

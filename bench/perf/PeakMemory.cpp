@@ -1,13 +1,15 @@
-// The peak resident size of the whole program after a long game on one normal board.
-// Actions are random legal stones, eye filling included so that captures keep room on the
-// board; a side left without a legal stone takes a random group off in kill mode instead.
-// Usage: perf_memory <side> <actions>
+// The peak resident size of the whole program after a long game on one normal board, or
+// what a number of boards with a short game each add to it. Actions are random legal stones,
+// eye filling included so that captures keep room on the board; a side left without a legal
+// stone takes a random group off in kill mode instead.
+// Usage: perf_memory <side> <actions> [<boards>]
 
 #include "flat/USquare.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -51,28 +53,39 @@ bool KillRandomGroup(TSquare& Board, std::mt19937& Random) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <side> <actions>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <side> <actions> [<boards>]\n", argv[0]);
         return 2;
     }
     const int side = std::atoi(argv[1]);
     const int actions = std::atoi(argv[2]);
-    if (side < 1 || side > 100 || actions < 0 || actions > MaxHistory) {
-        std::fprintf(stderr, "side must be 1..100 and actions 0..%d\n", MaxHistory);
+    const int count = argc == 4 ? std::atoi(argv[3]) : 1;
+    if (side < 1 || side > 100 || actions < 0 || actions > MaxHistory || count < 1 ||
+        count > 1000) {
+        std::fprintf(stderr, "side must be 1..100, actions 0..%d and boards 1..1000\n",
+                     MaxHistory);
         return 2;
     }
     const long before = PeakResidentKilobytes();
-    auto board = NewBoard<TSquare>(side, side);
-    board->NewGame(TStone::Black);
+    std::vector<std::unique_ptr<TSquare>> boards;
     std::mt19937 random(static_cast<std::uint32_t>(side));
-    for (int a = 0; a < actions; ++a) {
-        if (!PlayRandomStone(*board, random) && !KillRandomGroup(*board, random)) {
-            std::fprintf(stderr, "no action left after %d\n", a);
-            return 1;
+    for (int b = 0; b < count; ++b) {
+        auto& board = boards.emplace_back(NewBoard<TSquare>(side, side));
+        board->NewGame(TStone::Black);
+        for (int a = 0; a < actions; ++a) {
+            if (!PlayRandomStone(*board, random) && !KillRandomGroup(*board, random)) {
+                std::fprintf(stderr, "no action left after %d\n", a);
+                return 1;
+            }
+            board->AcceptStep();
         }
-        board->AcceptStep();
     }
-    std::printf("%d x %d, %d actions: peak %.1f MB (%.1f MB before the board)\n", side, side,
-                board->Current, PeakResidentKilobytes() * 1024 / 1e6, before * 1024 / 1e6);
+    const long after = PeakResidentKilobytes();
+    if (argc == 4)
+        std::printf("%d boards of %d x %d, %d actions each: grew %.2f MB\n", count, side, side,
+                    actions, static_cast<double>(after - before) * 1024 / 1e6);
+    else
+        std::printf("%d x %d, %d actions: peak %.1f MB (%.1f MB before the board)\n", side,
+                    side, boards[0]->Current, after * 1024 / 1e6, before * 1024 / 1e6);
     return 0;
 }

@@ -3,7 +3,8 @@
 
 The folder holds Google Benchmark JSON files (<program>.json, medians of repetitions),
 replay.txt ("<board> <engine> <moves/s or unavailable> [<games> <moves>]" and
-"<board> agree|MISMATCH"), and memory.txt ("<board> <actions> <peak MB>").
+"<board> agree|MISMATCH"), memory.txt ("<board> <actions> <peak MB>") and boards.txt
+("<board> <boards> <actions each> <MB added>").
 """
 import json
 import pathlib
@@ -210,6 +211,16 @@ def memory(folder):
     table(["board", "actions", "peak", "goal"], rows)
 
 
+def board_memory(folder):
+    path = folder / "boards.txt"
+    rows = []
+    for line in path.read_text().splitlines() if path.exists() else []:
+        board, count, actions, grown = line.split()
+        rows.append([board, count, actions, f"{float(grown):.2f} MB"])
+    print("### 4b. What boards add to the resident size\n")
+    table(["board", "boards", "actions each", "added"], rows)
+
+
 def growth(figures):
     actions, boards = [], []
     for name in figures:
@@ -296,6 +307,7 @@ def main():
     whole_actions(medians(folder / "bench_window.json"))
     hand_actions(medians(folder / "bench_window.json"))
     memory(folder)
+    board_memory(folder)
     growth(perf)
     clicks_with_computer(folder)
     player(folder)

@@ -147,6 +147,7 @@ TEST_F(SessionTermsTest, SavedTermsAndTimesComeBackWithTheGame) {
     // The kept game keeps them too.
     Session.RecoveryFolder = Folder;
     Session.WriteRecovery();
+    Session.Release(); // as at Exit: the kept file is free for the next start
     TSession restored;
     restored.RecoveryFolder = Folder;
     std::string message;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -313,6 +317,9 @@ TEST_F(SessionTest, TheLastGameOfEveryShapeComesBackWhereItStood) {
         played.Undo();
         played.Undo();
         played.WriteRecovery();
+        const std::vector<TStone> stones(played.Board->Position().Colours.begin(),
+                                         played.Board->Position().Colours.end());
+        played.Release(); // as at Exit
 
         TSession next;
         next.RecoveryFolder = folder.Path;
@@ -325,37 +332,158 @@ TEST_F(SessionTest, TheLastGameOfEveryShapeComesBackWhereItStood) {
         EXPECT_EQ(next.Board->Current, 3);
         EXPECT_EQ(next.Board->RedoLimit, 5);
         EXPECT_TRUE(next.Board->IsPass(5));
-        EXPECT_EQ(next.Board->Position().Colours, played.Board->Position().Colours);
+        EXPECT_EQ(std::vector<TStone>(next.Board->Position().Colours.begin(),
+                                      next.Board->Position().Colours.end()),
+                  stones);
         EXPECT_TRUE(next.Notes.FileName.empty()); // Save asks where, as for a new game
     }
 }
 
-TEST_F(SessionTest, ABoardWithoutAMoveLeavesNoRecoveryAndADamagedOneIsSetAside) {
+// The files of the folder, by name.
+std::vector<std::string> FilesIn(const fs::path& Folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder))
+        if (entry.path().extension() != ".lock")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Today(const fs::path& File) {
+    struct stat info {};
+    ::stat(File.c_str(), &info);
+    const std::time_t when = info.st_mtime;
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&when));
+    return text;
+}
+
+TEST_F(SessionTest, ABoardWithoutAMoveNeverReplacesOrRemovesAKeptGame) {
     TRecoveryFolder folder;
     Session.RecoveryFolder = folder.Path;
     Make(KindNormal, {9, 9, 6, 5});
     ASSERT_TRUE(PlayAt(3));
     Session.WriteRecovery();
-    ASSERT_TRUE(fs::exists(Session.RecoveryFile()));
+    const fs::path kept = Session.RecoveryFile();
+    ASSERT_TRUE(fs::exists(kept));
     Session.Undo();
     Session.WriteRecovery(); // the redo line still holds the move
-    EXPECT_TRUE(fs::exists(Session.RecoveryFile()));
-    Make(KindNormal, {5, 5, 6, 5});
-    Session.WriteRecovery();
-    EXPECT_FALSE(fs::exists(Session.RecoveryFile()));
-
-    std::ofstream(Session.RecoveryFile(), std::ios::binary) << "(;VSHAPE[pyramid:3];B[aa])";
+    EXPECT_TRUE(fs::exists(kept));
+    // A change of shape or size while Undo still holds the game, then a crash.
+    for (const TKind kind : {KindNormal, KindTorus, KindSphere}) {
+        Make(kind, {5, 5, 6, 5});
+        Session.WriteRecovery();
+    }
+    Session.Release();
     TSession next;
     next.RecoveryFolder = folder.Path;
     std::string message;
-    EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message));
-    EXPECT_NE(message.find("set aside"), std::string::npos) << message;
-    EXPECT_FALSE(next.Board);
-    EXPECT_FALSE(fs::exists(next.RecoveryFile()));
-    fs::path aside = next.RecoveryFile();
-    aside += ".damaged";
-    EXPECT_TRUE(fs::exists(aside));
-    message.clear();
-    EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message)); // nothing left to restore
-    EXPECT_TRUE(message.empty());
+    ASSERT_TRUE(next.RestoreRecovery({19, 19, 6, 5}, message)) << message;
+    EXPECT_EQ(next.Board->RedoLimit, 1);
+    EXPECT_EQ(next.Board->PointCount, 81);
+}
+
+TEST_F(SessionTest, TwoSessionsOnOneFolderEachKeepTheirOwnGame) {
+    TRecoveryFolder folder;
+    const auto played = [&](TSession& S, std::int32_t Point) {
+        S.RecoveryFolder = folder.Path;
+        ASSERT_TRUE(S.MakeBoard(KindNormal, {9, 9, 6, 5}));
+        S.StartBoard(TStone::Black);
+        ASSERT_TRUE(S.Board->PlayStone(Point, true));
+        S.Board->AcceptStep();
+        S.WriteRecovery();
+    };
+    auto first = std::make_unique<TSession>(), second = std::make_unique<TSession>();
+    played(*first, 10);
+    played(*second, 20);
+    EXPECT_NE(first->RecoveryFile(), second->RecoveryFile());
+    // The first changes its board: the second's game is untouched.
+    ASSERT_TRUE(first->MakeBoard(KindTorus, {7, 7, 6, 5}));
+    first->StartBoard(TStone::Black);
+    first->WriteRecovery();
+    // Both end without Exit; two new windows bring back one game each.
+    first.reset();
+    second.reset();
+    std::vector<std::int32_t> stonesBack;
+    TSession a, b;
+    for (TSession* s : {&a, &b}) {
+        s->RecoveryFolder = folder.Path;
+        std::string message;
+        ASSERT_TRUE(s->RestoreRecovery({19, 19, 6, 5}, message)) << message;
+        for (std::int32_t p = 0; p < s->Board->PointCount; ++p)
+            if (s->Board->Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty)
+                stonesBack.push_back(p);
+    }
+    std::sort(stonesBack.begin(), stonesBack.end());
+    EXPECT_EQ(stonesBack, (std::vector<std::int32_t>{10, 20}));
+}
+
+TEST_F(SessionTest, ANewGameSetsTheKeptOneAsideUnderItsDateOnlyWhenItChanges) {
+    TRecoveryFolder folder;
+    Session.RecoveryFolder = folder.Path;
+    Make(KindNormal, {9, 9, 6, 5});
+    ASSERT_TRUE(PlayAt(3));
+    Session.WriteRecovery();
+    const std::string date = Today(Session.RecoveryFile());
+    Session.Release();
+    for (int start = 0; start < 2; ++start) {
+        TSession fresh; // --new
+        fresh.RecoveryFolder = folder.Path;
+        fresh.SetAsideKeptGame = true;
+        ASSERT_TRUE(fresh.MakeBoard(KindNormal, {9, 9, 6, 5}));
+        fresh.StartBoard(TStone::Black);
+        fresh.WriteRecovery(); // no move yet: the kept game stays where it is
+        EXPECT_EQ(FilesIn(folder.Path), std::vector<std::string>{"last-game.sgf"});
+        if (start == 0)
+            continue; // ended without a move: the next start still finds it
+        ASSERT_TRUE(fresh.Board->PlayStone(40, true));
+        fresh.Board->AcceptStep();
+        fresh.WriteRecovery();
+        fresh.WriteRecovery(); // only the first write sets a game aside
+        EXPECT_EQ(FilesIn(folder.Path),
+                  (std::vector<std::string>{"last-game-" + date + ".sgf", "last-game.sgf"}));
+        TSession old;
+        EXPECT_NO_THROW(old.Load(folder.Path / ("last-game-" + date + ".sgf"), KindNormal,
+                                 {9, 9, 6, 5}));
+    }
+}
+
+TEST_F(SessionTest, EachDamagedKeptGameIsSetAsideUnderANameOfItsOwn) {
+    TRecoveryFolder folder;
+    const fs::path kept = folder.Path / "last-game.sgf";
+    const fs::path restoring = folder.Path / "last-game.sgf.restoring";
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool EndedWhileRestoring; // the program died bringing it back
+    };
+    const Case cases[] = {
+        {"unknown shape", "(;VSHAPE[pyramid:3];B[aa])", false},
+        {"no move", "(;SZ[9])", false},
+        {"a crash or a freeze while restoring", "(;SZ[9];B[aa])", true},
+    };
+    std::set<std::string> names;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(kept, std::ios::binary) << c.Text;
+        if (c.EndedWhileRestoring)
+            std::ofstream(restoring).close();
+        TSession next;
+        next.RecoveryFolder = folder.Path;
+        std::string message;
+        EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message));
+        EXPECT_NE(message.find("set aside"), std::string::npos) << message;
+        EXPECT_FALSE(next.Board);
+        EXPECT_FALSE(fs::exists(kept));
+        EXPECT_FALSE(fs::exists(restoring));
+        message.clear();
+        EXPECT_FALSE(next.RestoreRecovery({19, 19, 6, 5}, message)); // nothing left to restore
+        EXPECT_TRUE(message.empty());
+        names = {};
+        for (const std::string& name : FilesIn(folder.Path))
+            names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 3u); // none took the place of another
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.ends_with(".sgf.damaged")) << name;
 }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(EverySize, SameAsAllPairs, testing::Range(2, 41),
 void FillCloud(TBoard& Board, std::mt19937& Random, std::int32_t Count, std::int32_t Kind) {
     std::uniform_real_distribution<double> unit(-1, 1);
     std::uniform_int_distribution<int> lattice(-6, 6);
-    Board.PointCount = Count;
+    Board.SetPointCount(Count);
     for (std::int32_t i = 0; i < Count; ++i) {
         TVector3& p = Board.Points[static_cast<std::size_t>(i)].Location;
         switch (Kind) {
@@ -107,6 +107,7 @@ TEST(SameAsAllPairsClouds, MergeKeepsTheSameNumbering) {
         const std::int32_t count = static_cast<std::int32_t>(random() % 600);
         // Places 0.0007 apart with jitter: chains where a is near b and b near c, not a near c.
         const double pitch = round % 2 == 0 ? 0.0007 : 0.01;
+        fast->Points.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             TBoardPoint& p = fast->Points[static_cast<std::size_t>(i)];
             p.Location = Vector(pitch * static_cast<double>(random() % 12) + 0.0002 * unit(random),

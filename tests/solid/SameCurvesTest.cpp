@@ -14,7 +14,7 @@ namespace {
 
 class TPair : public TSphere {
 public:
-    void Build() override { PointCount = 2; }
+    void Build() override { SetPointCount(2); }
 };
 
 std::vector<TPoint> Drawn(const std::vector<TCanvasCall>& Lines, std::size_t From,

@@ -154,7 +154,7 @@ TEST(CubeBoards, SmallestFaceCubeJoinsCornerPointsInTriangles) {
 // Points as letters: equal letters lie within 0.001 of each other, others far apart.
 std::string MergedLetters(const std::string& Letters) {
     auto board = NewBoard<TEdgeCube>(2);
-    board->PointCount = static_cast<std::int32_t>(Letters.size());
+    board->SetPointCount(static_cast<std::int32_t>(Letters.size()));
     for (std::size_t i = 0; i < Letters.size(); ++i)
         board->Points[i].Location =
             Vector(Letters[i] - 'A', 0.0004 * static_cast<double>(i % 2), 0);

@@ -18,7 +18,7 @@ class TPoints : public TSphere {
 public:
     explicit TPoints(std::vector<TVector3> Places) : Places(std::move(Places)) {}
     void Build() override {
-        PointCount = static_cast<std::int32_t>(Places.size());
+        SetPointCount(static_cast<std::int32_t>(Places.size()));
         for (std::size_t i = 0; i < Places.size(); ++i)
             Points[i].Location = Places[i];
     }

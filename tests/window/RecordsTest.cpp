@@ -247,3 +247,141 @@ TEST_F(RecordsTest, TheComputersChoiceAndTimeComeBackWithTheKeptGame) {
     EXPECT_EQ(Form->Opponent->TimeChoice->currentIndex(), 3);
     EXPECT_EQ(Form->Session.Board->Current, 1);
 }
+
+// A window started as the command line starts it, on a data folder that keeps a game.
+class KeptGameTest : public RecordsTest {
+protected:
+    std::filesystem::path Data() const { return std::filesystem::path(File("data").toStdString()); }
+    std::filesystem::path Kept() const { return Data() / "last-game.sgf"; }
+    // A game of two moves kept at the last end of the program.
+    void KeepAGame() {
+        Desktop.Data = Data();
+        Form = std::make_unique<TMainForm>(Desktop);
+        ClickPoint(At(3, 3));
+        ClickPoint(At(4, 4));
+        QTest::qWait(20);
+        Form.reset();
+        Kept0 = Contents(QString::fromStdString(Kept().string()));
+        ASSERT_NE(Kept0.find("Black[cc]"), std::string::npos);
+    }
+    void Start(bool Restore, const std::optional<std::filesystem::path>& File) {
+        Form = std::make_unique<TMainForm>(Desktop);
+        Form->OpenAtStart(Restore, File);
+        QTest::qWait(20); // any write would come once the event is done
+    }
+    std::string KeptNow() const { return Contents(QString::fromStdString(Kept().string())); }
+    // The files set aside beside the kept game.
+    std::vector<std::string> SetAside() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Data())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("last-game-") && name.ends_with(".sgf"))
+                names.push_back(name);
+        }
+        return names;
+    }
+    std::string Kept0;
+};
+
+TEST_F(KeptGameTest, NeitherNewNorAFileReplacesTheKeptGameBeforeThePlayerChangesIt) {
+    std::ofstream(File("other.sgf").toStdString(), std::ios::binary) << "(;SZ[9];B[ee];W[gg])";
+    struct Case {
+        const char* Name;
+        bool Restore;
+        bool OpenFile;
+        bool KeptGameOnBoard; // after the start, Undo included
+    };
+    const Case cases[] = {{"--new", false, false, false},
+                          {"a file", true, true, true},
+                          {"--new and a file", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Data());
+        KeepAGame();
+        const std::optional<std::filesystem::path> file =
+            c.OpenFile ? std::optional(std::filesystem::path(File("other.sgf").toStdString()))
+                       : std::nullopt;
+        Start(c.Restore, file);
+        EXPECT_EQ(KeptNow(), Kept0);
+        if (c.OpenFile) {
+            EXPECT_EQ(Form->Session.Board->RedoLimit, 2);
+        }
+        // Offered back: by Undo in this window, and at the next start when nothing changed.
+        Form->UndoButton->click();
+        Form->UndoButton->click();
+        Form->UndoButton->click();
+        const bool back = Form->Session.Board->RedoLimit == 2 &&
+                          Form->Session.Board->History[2]->Colours[static_cast<std::size_t>(At(4, 4))] ==
+                              TStone::White;
+        EXPECT_EQ(back, c.KeptGameOnBoard);
+        Form->Session.Last();
+        Form.reset();
+        Start(true, std::nullopt);
+        ASSERT_EQ(Form->Session.Board->RedoLimit, 2);
+        Form.reset();
+        // A change of the player's replaces it, and the game before is set aside with its date.
+        Start(c.Restore, file);
+        ClickPoint(At(1, 1));
+        QTest::qWait(20);
+        EXPECT_NE(KeptNow(), Kept0);
+        const std::vector<std::string> aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Contents(QString::fromStdString((Data() / aside[0]).string())), Kept0);
+        Form.reset();
+    }
+}
+
+TEST_F(KeptGameTest, AKeptGameThatCannotBeReadIsSetAsideAndTheWindowStarts) {
+    std::filesystem::create_directories(Data());
+    Desktop.Data = Data();
+    // Rectangles far off the board, once enough to exhaust memory at every start.
+    std::string text = "(;SZ[19];AB";
+    while (text.size() < 70000)
+        text += "[\x01\x01:\xff\xff]";
+    std::ofstream(Kept(), std::ios::binary) << text << ")";
+    Start(true, std::nullopt);
+    ASSERT_EQ(Desktop.Messages.size(), 1);
+    EXPECT_TRUE(Desktop.Messages[0].contains("set aside")) << Desktop.Messages[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(Kept()));
+    ASSERT_TRUE(Form->Session.Board);
+    EXPECT_EQ(Form->Session.Board->PointCount, 361);
+    ClickPoint(At(3, 3));
+    QTest::qWait(20);
+    EXPECT_NE(KeptNow().find("Black[cc]"), std::string::npos);
+}
+
+TEST_F(KeptGameTest, AFileNameThatIsNotUtf8Opens) {
+    const std::string name = File("caf").toStdString() + "\xe9.sgf";
+    std::ofstream(name, std::ios::binary) << "(;SZ[9];B[ee])";
+    std::string program = "veltane", option = "--new", argument = name;
+    char* argv[] = {program.data(), option.data(), argument.data()};
+    const std::filesystem::path file = CommandLineFile(3, argv);
+    EXPECT_EQ(file.string(), name);
+    Start(false, file);
+    EXPECT_TRUE(Desktop.Messages.isEmpty()) << Desktop.Messages.join(" ").toStdString();
+    EXPECT_EQ(Form->Session.Board->RedoLimit, 1);
+    // Saved back under its own name, as the dialog spells it.
+    Desktop.FileAnswers.push_back(QFile::decodeName(QByteArray::fromStdString(name)));
+    Desktop.QuestionAnswers.push_back(true);
+    ClickPoint(At(3, 3));
+    Form->SaveButton->click();
+    EXPECT_NE(Contents(QString::fromStdString(name)).find("White[cc]"), std::string::npos);
+}
+
+TEST_F(RecordsTest, FileDialogsOfferGameRecordsFirstInTheDocumentsThenTheLastFolder) {
+    Desktop.Documents = File("documents");
+    Form = std::make_unique<TMainForm>(Desktop);
+    QDir().mkpath(File("elsewhere"));
+    Desktop.FileAnswers.push_back(Folder.filePath("elsewhere/one.sgf"));
+    Form->SaveButton->click();
+    Form->LoadButton->click();
+    Form->SaveButton->click();
+    ASSERT_EQ(Desktop.DialogsShown.size(), 3u);
+    for (const TFileDialog& dialog : Desktop.DialogsShown) {
+        EXPECT_TRUE(dialog.Filter.startsWith("Go game records (*.sgf)")) << dialog.Filter.toStdString();
+        EXPECT_TRUE(dialog.Filter.contains("All Files (*)"));
+    }
+    EXPECT_EQ(Desktop.DialogsShown[0].InitialDirectory, File("documents"));
+    EXPECT_EQ(Desktop.DialogsShown[1].InitialDirectory, File("elsewhere"));
+    EXPECT_EQ(Desktop.DialogsShown[2].InitialDirectory, File("elsewhere"));
+}

@@ -88,6 +88,9 @@ TEST_F(SamePixels, RandomBoardsOnRandomImages) {
         const int width = Between(MinSide, 40), height = Between(MinSide, 40);
         const TBoardSize size{width, height, Between(MinCubeSize, 12),
                               Between(MinCut, std::max(MinCut, MaxCut(width)))};
+        // An octagon two points wide has no cut it admits: it would have no points at all.
+        if (!ValidSize(shape.Kind, size))
+            continue;
         auto board = NewBoardOfKind(shape.Kind, size);
         PlayAtRandom(*board, Between(2, 10));
         const int ratio = Between(1, 2);

@@ -50,6 +50,8 @@ public:
     void Terminate() override { ++Terminations; }
     std::filesystem::path Data; // none unless a test keeps games
     std::filesystem::path DataFolder() const override { return Data; }
+    QString Documents; // none unless a test gives one
+    QString DocumentsFolder() const override { return Documents; }
     std::deque<std::optional<TTermsPreset>> TermsAnswers; // the settings dialog's, in order
     std::vector<TGameTerms> TermsShown;
     std::optional<TTermsPreset> AskTerms(QWidget*, const TGameTerms& Terms) override {

@@ -245,6 +245,9 @@ TEST(Soak, RandomActionsThroughTheSessionKeepEverythingSound) {
               << " board changes, " << soak.Saves << " saves, " << soak.Loads << " loads, "
               << soak.Messages << " messages); memory " << before << " -> " << after
               << " bytes\n";
-    // A board that was never released would hold its fixed point tables of about 1 MB.
-    EXPECT_LT(after - before, static_cast<std::int64_t>(sizeof(TBoard)) / 2);
+    // Boards are sized to their points now, so a board left behind may be small; what the
+    // run leaves to the library and the allocator grows slowly with its length (some 140 KB
+    // after 20000 actions). This holds the whole to a bound; LeakSanitizer, in the sanitizer
+    // build, names any board lost outright.
+    EXPECT_LT(after - before, std::int64_t{1} << 20);
 }
