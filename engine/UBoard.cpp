@@ -134,7 +134,7 @@ std::int32_t TBoard::NearestPoint(TImage& Image, std::int32_t X, std::int32_t Y)
 }
 
 TRefusal TBoard::Play(const TMove& Move) {
-    const TRefusal refusal = Move.Point == NoPoint              ? PassStep(Move)
+    const TRefusal refusal = Move.Point == NoPoint          ? PassStep(Move)
                              : Move.Colour == TStone::Empty ? KillStep(Move.Point)
                                                             : PlayStep(Move);
     if (refusal == TRefusal::None)
@@ -195,8 +195,8 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
         if (position.Colours[static_cast<std::size_t>(n)] == enemy && RemoveGroup(n, false) > 0)
             captured = true;
     }
-    TRefusal refusal = captured || RemoveGroup(Move.Point, false) == 0 ? TRefusal::None
-                                                                       : TRefusal::Suicide;
+    TRefusal refusal =
+        captured || RemoveGroup(Move.Point, false) == 0 ? TRefusal::None : TRefusal::Suicide;
     position.ToMove = Move.Alternate ? enemy : mover;
     if (refusal == TRefusal::None && forbidden != nullptr && SamePosition(position, *forbidden))
         refusal = TRefusal::Repetition;
@@ -253,9 +253,12 @@ TRefusal TBoard::KillStep(std::int32_t P) {
 bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                            std::int32_t& Size) const {
     const TPosition& position = Position();
-    return ::GroupBreathes(Floods(), Start, Colour, Links(), [&](std::int32_t n) {
-        return n == Filled ? Mover : position.Colours[static_cast<std::size_t>(n)];
-    }, Size);
+    return ::GroupBreathes(
+        Floods(), Start, Colour, Links(),
+        [&](std::int32_t n) {
+            return n == Filled ? Mover : position.Colours[static_cast<std::size_t>(n)];
+        },
+        Size);
 }
 
 // The same decisions as PlayStone, in its order: captures first, then suicide, then the

@@ -175,8 +175,8 @@ public:
     auto Links() const {
         return [this](std::int32_t P) {
             const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
-            return std::span<const std::int32_t>(
-                point.Neighbours.data(), static_cast<std::size_t>(point.NeighbourCount));
+            return std::span<const std::int32_t>(point.Neighbours.data(),
+                                                 static_cast<std::size_t>(point.NeighbourCount));
         };
     }
     auto ColourOf() const {

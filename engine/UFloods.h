@@ -106,7 +106,8 @@ struct TRegion {
     // The colour it counts for: the one colour it reaches, Empty otherwise.
     TStone Owner() const {
         return ReachesBlack == ReachesWhite ? TStone::Empty
-                                            : ReachesBlack ? TStone::Black : TStone::White;
+               : ReachesBlack               ? TStone::Black
+                                            : TStone::White;
     }
 };
 

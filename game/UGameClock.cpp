@@ -136,10 +136,11 @@ const TPlayerTime& TGameClock::TimeAt(std::int32_t At, TStone Side) const {
     return Steps[static_cast<std::size_t>(std::clamp(At, 0, KeptSteps() - 1))][Slot(Side)];
 }
 
-void TGameClock::SetTimeAt(std::int32_t At, TStone Side, const TPlayerTime& Time) {
+void TGameClock::SetTimeAt(std::int32_t At, TStone Side, TPlayerTime Time) {
     if (At < 0)
         return;
-    Steps.resize(std::max(Steps.size(), static_cast<std::size_t>(At) + 1), Steps.back());
+    const TBoth last = Steps.back();
+    Steps.resize(std::max(Steps.size(), static_cast<std::size_t>(At) + 1), last);
     Steps[static_cast<std::size_t>(At)][Slot(Side)] = Time;
     if (At == Step)
         Current[Slot(Side)] = Time;

@@ -60,8 +60,8 @@ public:
     const TPlayerTime& TimeAt(std::int32_t Step, TStone Side) const;
     std::int32_t KeptSteps() const { return static_cast<std::int32_t>(Steps.size()); }
     // Replaces the state kept for Step (a record's time left); steps missing before it copy
-    // the last one kept.
-    void SetTimeAt(std::int32_t Step, TStone Side, const TPlayerTime& Time);
+    // the last one kept. Time is taken by value: it may be TimeAt's, which the growth moves.
+    void SetTimeAt(std::int32_t Step, TStone Side, TPlayerTime Time);
 
 private:
     using TBoth = std::array<TPlayerTime, 2>;

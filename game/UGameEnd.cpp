@@ -32,7 +32,8 @@ std::string ResultNote(std::int32_t Difference, double Komi) {
 std::vector<std::int32_t> TDeadMarks::Group(const TBoard& Board, std::int32_t P) {
     TFloodScratch scratch;
     scratch.Resize(Board.PointCount);
-    const std::span<const std::int32_t> group = GroupOf(scratch, P, Board.Links(), Board.ColourOf());
+    const std::span<const std::int32_t> group =
+        GroupOf(scratch, P, Board.Links(), Board.ColourOf());
     return {group.begin(), group.end()};
 }
 

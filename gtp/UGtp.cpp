@@ -148,7 +148,7 @@ struct TGtpEngine::TCommand {
     TAnswer (TGtpEngine::*Run)(const TArguments&);
 };
 
-const std::array<TGtpEngine::TCommand, 24> TGtpEngine::CommandTable = {{
+const std::array<TGtpEngine::TCommand, 25> TGtpEngine::CommandTable = {{
     {"protocol_version", false, &TGtpEngine::ProtocolVersion},
     {"name", false, &TGtpEngine::Name},
     {"version", false, &TGtpEngine::Version},
@@ -173,6 +173,7 @@ const std::array<TGtpEngine::TCommand, 24> TGtpEngine::CommandTable = {{
     {"kgs-genmove_cleanup", true, &TGtpEngine::GenMoveCleanup},
     {"veltane-geometry", true, &TGtpEngine::Geometry},
     {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
+    {"veltane-rules", true, &TGtpEngine::Rules},
 }};
 
 std::vector<std::string> TGtpEngine::Commands() {
@@ -459,7 +460,7 @@ std::vector<bool> TGtpEngine::DeadFlags() {
 }
 
 TGtpEngine::TAnswer TGtpEngine::FinalScore(const TArguments&) {
-    return {true, ScoreText(State.AreaScore(DeadFlags()))};
+    return {true, ScoreText(State.Score(DeadFlags()))};
 }
 
 TGtpEngine::TAnswer TGtpEngine::FinalStatusList(const TArguments& Arguments) {
@@ -539,6 +540,24 @@ TGtpEngine::TAnswer TGtpEngine::TimeLeft(const TArguments& Arguments) {
     Clock.StonesLeft[side] = Clock.Periods && stones > 0 ? 1 : stones;
     // With no time settings, or with byo-yomi but no stones in it, there is no limit.
     Clock.Known[side] = Clock.Set && !(Clock.ByoYomiTime > 0 && Clock.ByoYomiStones == 0);
+    return {};
+}
+
+// "veltane-rules" names the count and the repetition rule; with both words it sets them:
+// "area superko", "territory basic".
+TGtpEngine::TAnswer TGtpEngine::Rules(const TArguments& Arguments) {
+    const auto name = [this] {
+        return std::string(State.Count == TCountRule::Area ? "area" : "territory") +
+               (State.Repetition() == TRepetitionRule::Superko ? " superko" : " basic");
+    };
+    if (Arguments.empty())
+        return {true, name()};
+    if (Arguments.size() != 2 || (Arguments[0] != "area" && Arguments[0] != "territory") ||
+        (Arguments[1] != "basic" && Arguments[1] != "superko"))
+        return {false, "rules are: area or territory, then basic or superko"};
+    State.Count = Arguments[0] == "area" ? TCountRule::Area : TCountRule::Territory;
+    State.SetRepetition(Arguments[1] == "superko" ? TRepetitionRule::Superko
+                                                  : TRepetitionRule::Basic);
     return {};
 }
 

@@ -52,7 +52,7 @@ private:
         std::string Text;
     };
 
-    static const std::array<TCommand, 24> CommandTable;
+    static const std::array<TCommand, 25> CommandTable;
 
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
     TAnswer ProtocolVersion(const TArguments& Arguments);
@@ -74,6 +74,7 @@ private:
     TAnswer TimeSettings(const TArguments& Arguments);
     TAnswer TimeLeft(const TArguments& Arguments);
     TAnswer KgsTimeSettings(const TArguments& Arguments);
+    TAnswer Rules(const TArguments& Arguments);
     TAnswer FixedHandicap(const TArguments& Arguments);
     TAnswer PlaceFreeHandicap(const TArguments& Arguments);
     TAnswer SetFreeHandicap(const TArguments& Arguments);

@@ -13,7 +13,9 @@ TGtpGame::TGtpGame() {
 }
 
 void TGtpGame::SetGeometry(TKind NewKind, const TBoardSize& NewSize) {
+    const TRepetitionRule rule = GameBoard ? GameBoard->Repetition : TRepetitionRule::Basic;
     GameBoard = NewBoardOfKind(NewKind, NewSize);
+    GameBoard->Repetition = rule;
     Kind = NewKind;
     Size = NewSize;
     Clear();
@@ -88,6 +90,34 @@ double TGtpGame::AreaScore(const std::vector<bool>& Dead) const {
     const std::span<const TStone> colours(board.Position().Colours.data(),
                                           static_cast<std::size_t>(board.PointCount));
     return ::AreaScore(scratch, colours, board.Links(), Dead, Komi);
+}
+
+double TGtpGame::TerritoryScore(const std::vector<bool>& Dead) const {
+    const TBoard& board = *GameBoard;
+    TFloodScratch scratch;
+    scratch.Resize(board.PointCount);
+    const TPosition& position = board.Position();
+    TColourCounts prisoners = position.Captives; // stones of each colour taken off
+    for (std::int32_t p = 0; p < board.PointCount; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        if (at < Dead.size() && Dead[at] && position.Colours[at] != TStone::Empty)
+            ++prisoners[position.Colours[at]];
+    }
+    const auto colourOf = [&](std::int32_t p) {
+        const auto at = static_cast<std::size_t>(p);
+        return at < Dead.size() && Dead[at] ? TStone::Empty : position.Colours[at];
+    };
+    const TColourCounts territory = TerritoryCount(scratch, board.PointCount, board.Links(), colourOf);
+    return territory[TStone::Black] + prisoners[TStone::White] - territory[TStone::White] -
+           prisoners[TStone::Black] - Komi;
+}
+
+double TGtpGame::Score(const std::vector<bool>& Dead) const {
+    return Count == TCountRule::Area ? AreaScore(Dead) : TerritoryScore(Dead);
+}
+
+void TGtpGame::SetRepetition(TRepetitionRule Rule) {
+    GameBoard->Repetition = Rule;
 }
 
 std::int32_t TGtpGame::PlayRandomMove(TStone Colour, std::mt19937_64& Random) {

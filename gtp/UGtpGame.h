@@ -15,6 +15,8 @@ public:
     TKind Kind = KindNormal;
     TBoardSize Size;
     double Komi = 6.5;
+    // The count of final_score: area, as GTP programs count, unless the rules say territory.
+    TCountRule Count = TCountRule::Area;
 
     // A 19 x 19 normal board, empty.
     TGtpGame();
@@ -45,6 +47,15 @@ public:
     // Area score, Black's points less White's less the komi, counting the Dead stones (one flag
     // per point) as taken off: stones plus the empty regions that touch one colour only.
     double AreaScore(const std::vector<bool>& Dead) const;
+
+    // Territory score, Black's points less White's less the komi, with the Dead stones taken
+    // off as prisoners: empty regions that touch one colour only, and the prisoners.
+    double TerritoryScore(const std::vector<bool>& Dead) const;
+    // The score under Count.
+    double Score(const std::vector<bool>& Dead) const;
+    // The repetition rule of every move from now on; it stays with new boards.
+    void SetRepetition(TRepetitionRule Rule);
+    TRepetitionRule Repetition() const { return GameBoard->Repetition; }
 
     // A random legal move for Colour that fills no point whose neighbours are all Colour's
     // stones, played; a pass when there is none.

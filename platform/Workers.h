@@ -23,7 +23,8 @@ public:
     static TWorkers& Drawing();
 
     // Calls Work(0) .. Work(Count - 1), each once and from any thread, and returns when all
-    // have returned. One call at a time: a second caller waits for the first.
+    // have returned. One call at a time: a second caller waits for the first, so Work must
+    // not call ForEach.
     void ForEach(int Count, const std::function<void(int)>& Work);
     // The number of threads that may run Work at once, the caller's included.
     int Threads() const { return static_cast<int>(Helpers.size()) + 1; }

@@ -52,8 +52,8 @@ double Mean(std::int32_t Wins, std::int32_t Visits) {
 
 // The win rate of a node's real playouts, without its prior; the prior's mean before any.
 double RealMean(const TNode& Node) {
-    const std::int32_t visits = Load(Node.Visits) - Node.PriorVisits;
-    return visits > 0 ? Mean(Load(Node.Wins) - Node.PriorWins, visits)
+    const std::int32_t visits = Relaxed::Load(Node.Visits) - Node.PriorVisits;
+    return visits > 0 ? Mean(Relaxed::Load(Node.Wins) - Node.PriorWins, visits)
                       : Mean(Node.PriorWins, Node.PriorVisits);
 }
 
@@ -183,9 +183,6 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
 }
 
 bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
-    std::uint8_t expected = 0;
-    if (!std::atomic_ref<std::uint8_t>(Node.Expanding).compare_exchange_strong(expected, 1))
-        return false;
     std::vector<std::int32_t> moves;
     const std::int32_t n = Shared.Graph.PointCount;
     for (std::int32_t p = 0; p < n; ++p)
@@ -193,7 +190,7 @@ bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
             moves.push_back(p);
     moves.push_back(NoPoint);
     const auto count = static_cast<std::int32_t>(moves.size());
-    const std::int32_t first = Shared.Tree.Allocate(count);
+    const std::int32_t first = Shared.Tree.Expand(Node, count);
     if (first < 0)
         return false;
     MarkDistances(Position);
@@ -209,19 +206,19 @@ bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
 
 TNode& TWorker::Select(TNode& Node, TNode* Children) {
     const TPlayerOptions& options = Shared.Options;
-    const double logParent = std::log(std::max(1, Load(Node.Visits)));
+    const double logParent = std::log(std::max(1, Relaxed::Load(Node.Visits)));
     TNode* best = Children;
     double bestValue = -1e300;
     for (std::int32_t i = 0; i < Node.ChildCount; ++i) {
         TNode& c = Children[i];
-        const std::int32_t n = Load(c.Visits);
-        double value = Mean(Load(c.Wins), n);
+        const std::int32_t n = Relaxed::Load(c.Visits);
+        double value = Mean(Relaxed::Load(c.Wins), n);
         if (options.Rave && c.Move != NoPoint) {
             // Silver's schedule: AMAF counts most while the real visits are few.
-            const double amaf = Load(c.AmafVisits);
+            const double amaf = Relaxed::Load(c.AmafVisits);
             if (amaf > 0) {
                 const double beta = amaf / (n + amaf + 4.0 * options.RaveBias * n * amaf);
-                value = (1 - beta) * value + beta * (0.5 * Load(c.AmafWins) / amaf);
+                value = (1 - beta) * value + beta * (0.5 * Relaxed::Load(c.AmafWins) / amaf);
             }
         }
         if (options.Exploration > 0)
@@ -254,17 +251,18 @@ bool TWorker::Step() {
     std::fill(FirstPlayer.begin(), FirstPlayer.end(), TStone::Empty);
     TNode* node = &Shared.Tree.Root();
     Path.assign(1, node);
-    Add(node->Visits, 1);
+    Relaxed::Add(node->Visits, 1);
     for (;;) {
         TNode* children = Shared.Tree.Children(*node);
         if (children == nullptr) {
-            if (Load(node->Visits) - node->PriorVisits < Shared.ExpandAt || !Expand(*node, Board))
+            if (Relaxed::Load(node->Visits) - node->PriorVisits < Shared.ExpandAt ||
+                !Expand(*node, Board))
                 break;
             children = Shared.Tree.Children(*node);
         }
         // The visit counts at once, as a loss until the result comes: a virtual loss.
         node = &Select(*node, children);
-        Add(node->Visits, 1);
+        Relaxed::Add(node->Visits, 1);
         Path.push_back(node);
         if (node->Move == NoPoint) {
             Board.Pass();
@@ -287,7 +285,7 @@ void TWorker::Update(std::int32_t Score) {
     TStone toMove = Shared.Root.ToMove();
     for (TNode* node : Path) {
         if (node != Path.front()) {
-            Add(node->Wins, winsOf(toMove)); // the side that played the node's move
+            Relaxed::Add(node->Wins, winsOf(toMove)); // the side that played the node's move
             toMove = Opponent(toMove);
         }
         // Every child whose move the side to move here played first later in the game.
@@ -300,8 +298,8 @@ void TWorker::Update(std::int32_t Score) {
             if (c.Move == NoPoint || FirstPlayer[static_cast<std::size_t>(c.Move)] != toMove)
                 continue;
             // Plain stores: a lost update among threads costs nothing worth a locked add.
-            Store(c.AmafVisits, Load(c.AmafVisits) + 1);
-            Store(c.AmafWins, Load(c.AmafWins) + wins);
+            Relaxed::Store(c.AmafVisits, Relaxed::Load(c.AmafVisits) + 1);
+            Relaxed::Store(c.AmafWins, Relaxed::Load(c.AmafWins) + wins);
         }
     }
     for (std::int32_t p = 0; p < Shared.Graph.PointCount; ++p) {
@@ -331,7 +329,7 @@ const TNode* BestChild(TTree& Tree) {
     std::int32_t most = -1;
     for (std::int32_t i = 0; i < root.ChildCount; ++i) {
         const TNode& c = children[i];
-        const std::int32_t real = Load(c.Visits) - c.PriorVisits;
+        const std::int32_t real = Relaxed::Load(c.Visits) - c.PriorVisits;
         if (real > most) {
             most = real;
             best = &c;
@@ -479,7 +477,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     std::int64_t reusedPlayouts = 0;
     if (reused != nullptr) {
         CopySubtree(*Kept->Tree, *reused, *tree);
-        reusedPlayouts = Load(tree->Root().Visits) - tree->Root().PriorVisits;
+        reusedPlayouts = Relaxed::Load(tree->Root().Visits) - tree->Root().PriorVisits;
     }
     if (Kept)
         Kept->Tree.reset();

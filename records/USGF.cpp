@@ -662,7 +662,7 @@ public:
 
     void Read() {
         Run();
-        EndSetup(Offset());
+        EndNode();
     }
 
     // The time left each move's node gives, by the step the move reached; the periods -1
@@ -717,10 +717,29 @@ private:
             Setup(TStone::Black, Name, Value);
         else if (Name == "AW")
             Setup(TStone::White, Name, Value);
+        else if (Name == "PL")
+            NodeSide = SideNamed(Value);
+    }
+
+    // "B" or "W" (as FF[3] also "1" or "2"); Empty for anything else.
+    static TStone SideNamed(const std::string& Value) {
+        if (Value == "B" || Value == "b" || Value == "1")
+            return TStone::Black;
+        if (Value == "W" || Value == "w" || Value == "2")
+            return TStone::White;
+        return TStone::Empty;
+    }
+
+    // The side to move the node names holds in the position the node reached.
+    void EndNode() {
+        EndSetup(Offset());
+        if (Play && NodeSide != TStone::Empty)
+            Board.Position().ToMove = NodeSide;
+        NodeSide = TStone::Empty;
     }
 
     void NodeStart() override {
-        EndSetup(Offset());
+        EndNode();
         RunStart = Offset() + 1;
         NodeStep = -1;
     }
@@ -908,6 +927,7 @@ private:
     std::int32_t Columns, Rows;
     TSetupRun Setups;
     std::size_t RunStart; // where the text of the run being read began
+    TStone NodeSide = TStone::Empty;      // the node's PL, to hold once it is read
     bool Moved = false;                   // a move or pass has been played
     std::int32_t NodeStep = -1;           // the step this node's move reached; -1 for none
     TStone NodeColour = TStone::Empty;
@@ -1194,23 +1214,33 @@ std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTe
             line("OverTime[" + OverTimeValue(terms.Clock) + "]");
     }
     line("Comment[Saved from Veltane on " + EscapedText(Date) + "]");
-    // A setup step of one stone reads back as the move it equals; a kill leaves no trace.
+    // A kill leaves no trace. The side to move a reader will have: a move or a pass gives
+    // the turn away, setup keeps it.
+    TStone side = TStone::Black;
     for (std::int32_t i = 1; i <= Board.RedoLimit; ++i) {
         const TStep& step = Board.StepAt(i);
         const TStepTime time = static_cast<std::size_t>(i) < Terms.TimeLeft.size()
                                    ? Terms.TimeLeft[static_cast<std::size_t>(i)]
                                    : TStepTime{};
-        const bool single = step.Action == TAction::Setup && step.Stones.size() == 1;
         if (step.Action == TAction::Pass) {
             WritePass(text, step.Colour);
             WriteTimeLeft(text, step.Colour, time, terms.Clock);
-        } else if (step.Action == TAction::Stone || single) {
-            const TSetupStone stone = single ? step.Stones[0] : TSetupStone{step.Point, step.Colour};
-            WriteMove(text, names, stone);
-            WriteTimeLeft(text, stone.Colour, time, terms.Clock);
+            side = Opponent(step.Colour);
+        } else if (step.Action == TAction::Stone) {
+            WriteMove(text, names, {step.Point, step.Colour});
+            WriteTimeLeft(text, step.Colour, time, terms.Clock);
+            side = Opponent(step.Colour);
         } else if (step.Action == TAction::Setup) {
             WriteSetup(text, names, step.Stones);
         }
+    }
+    // A move that kept the turn, or a side chosen by hand: the last position says who is to
+    // move in a node of its own, so that a game without them is written as it always was.
+    const TStone toMove = Board.History[static_cast<std::size_t>(Board.RedoLimit)]->ToMove;
+    if (Board.RedoLimit > 0 && toMove != TStone::Empty && toMove != side) {
+        text += ';';
+        text += LineEnd;
+        text += toMove == TStone::Black ? "PLayer[B]" : "PLayer[W]";
     }
     line(")");
     return text;

@@ -53,6 +53,8 @@ std::optional<THostChoice> TQtNetDialogs::AskHost(QWidget* Parent) {
     dialog.setWindowTitle(QStringLiteral("Host a network game"));
     auto* form = new QFormLayout(&dialog);
     THostChoice choice;
+    auto* relay = new QLineEdit;
+    relay->setPlaceholderText(QStringLiteral("empty: this computer"));
     auto* address = new QLineEdit(choice.Address);
     auto* port = new QSpinBox;
     port->setRange(1, 65535);
@@ -65,6 +67,7 @@ std::optional<THostChoice> TQtNetDialogs::AskHost(QWidget* Parent) {
     absence->setSuffix(QStringLiteral(" min"));
     auto* certificate = new QLineEdit;
     auto* key = new QLineEdit;
+    form->addRow(QStringLiteral("On a relay (wss://host:port):"), relay);
     form->addRow(QStringLiteral("Listen on:"), address);
     form->addRow(QStringLiteral("Port:"), port);
     form->addRow(QStringLiteral("I play:"), colour);
@@ -77,6 +80,7 @@ std::optional<THostChoice> TQtNetDialogs::AskHost(QWidget* Parent) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    choice.Relay = QUrl(relay->text().trimmed());
     choice.Address = address->text().trimmed();
     choice.Port = static_cast<quint16>(port->value());
     choice.Colour = colour->currentIndex() == 0 ? TStone::Black : TStone::White;
@@ -174,6 +178,27 @@ void TNetPlay::Host() {
     if (!choice)
         return;
     Leave();
+    TNetTerms terms;
+    TBoardSize size;
+    if (!Form.Game().Board || !KindOfBoard(*Form.Game().Board, terms.Kind, size))
+        terms.Kind = KindNormal;
+    else
+        terms.Size = size;
+    terms.HostColour = choice->Colour;
+    terms.AbsenceLimit = choice->AbsenceSeconds;
+    Told = false;
+    if (!choice->Relay.isEmpty()) {
+        const QString scheme = choice->Relay.scheme();
+        if (!choice->Relay.isValid() ||
+            (scheme != QLatin1String("ws") && scheme != QLatin1String("wss"))) {
+            Form.TheDesktop().ShowMessage(
+                &Form.Window(), QStringLiteral("The relay is ws://host:port or wss://host:port."));
+            return;
+        }
+        HostedOn = choice->Relay;
+        Start(choice->Relay, TNetGame::Create(terms), choice->CertificateFile);
+        return;
+    }
     TRelayOptions options;
     if (!options.Address.setAddress(choice->Address)) {
         Form.TheDesktop().ShowMessage(&Form.Window(),
@@ -197,18 +222,10 @@ void TNetPlay::Host() {
     Relay->StoreFailed = [this](const QString& message) {
         Form.TheDesktop().ShowMessage(&Form.Window(), message);
     };
-    TNetTerms terms;
-    TBoardSize size;
-    if (!Form.Game().Board || !KindOfBoard(*Form.Game().Board, terms.Kind, size))
-        terms.Kind = KindNormal;
-    else
-        terms.Size = size;
-    terms.HostColour = choice->Colour;
-    terms.AbsenceLimit = choice->AbsenceSeconds;
     // The host's own client reaches its service through loopback.
     QUrl own = Relay->Url();
     own.setHost(QStringLiteral("127.0.0.1"));
-    Told = false;
+    HostedOn = Relay->Url();
     Start(own, TNetGame::Create(terms), choice->CertificateFile);
 }
 
@@ -224,6 +241,7 @@ void TNetPlay::Join() {
     }
     Leave();
     Told = true;
+    HostedOn = choice->Address;
     Start(choice->Address, TNetGame::Join(choice->Code.toStdString()), choice->CertificateFile);
 }
 
@@ -322,11 +340,10 @@ void TNetPlay::Arrived(const TEvent& Event) {
     TNetGame& game = Client->Game;
     switch (Event.Kind) {
     case TEventKind::Seated:
-        if (!Told && Relay) {
+        if (!Told) {
             Told = true;
-            Dialogs->ShowInvitation(&Form.Window(),
-                                    InvitationAddress(Relay->Url(), Relay->Url().host()),
-                                    QString::fromStdString(Event.Room), Relay->Secure());
+            Dialogs->ShowInvitation(&Form.Window(), InvitationAddress(HostedOn, HostedOn.host()),
+                                    QString::fromStdString(Event.Room), Client->Secure());
         }
         break;
     case TEventKind::Game:

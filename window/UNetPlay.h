@@ -23,6 +23,8 @@ class QWidget;
 class TFormLink;
 
 struct THostChoice {
+    // A relay to make the game on; empty: the service runs in this window.
+    QUrl Relay;
     QString Address = QStringLiteral("0.0.0.0"); // every network of this machine
     quint16 Port = 7724;
     QString CertificateFile, KeyFile; // TLS when both are given
@@ -107,4 +109,5 @@ private:
     std::unique_ptr<TRelayServer> Relay;
     std::unique_ptr<TNetClient> Client;
     bool Told = false; // the host has seen the invitation
+    QUrl HostedOn;     // the relay a game was made on, for the invitation
 };

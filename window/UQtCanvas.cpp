@@ -269,10 +269,10 @@ void TQtCanvas::Flush() {
 }
 
 namespace {
-// Bands of at least this many rows; a frame has a few for every thread, so that a slow
-// one holds up little.
+// Bands of at least this many rows, two for every thread: each band looks at every line,
+// which costs far less than filing the lines by band first.
 constexpr int BandRows = 64;
-constexpr int BandsPerThread = 4;
+constexpr int BandsPerThread = 2;
 
 int BandCount(int Height, int Threads) {
     return std::clamp(Height / BandRows, 1, BandsPerThread * Threads);
@@ -293,13 +293,14 @@ void TQtCanvas::PlotLines() {
     TWorkers& workers = TWorkers::Drawing();
     const int bands = BandCount(h, workers.Threads());
     const int rows = (h + bands - 1) / bands;
-    FileInBands(bands, rows, h);
     workers.ForEach(bands, [&](int Band) {
         const int top = Band * rows, bottom = std::min(h, top + rows);
+        if (top >= bottom)
+            return;
         if (backdrop != nullptr)
             std::memcpy(bits + top * surface.bytesPerLine(), backdrop + top * surface.bytesPerLine(),
                         static_cast<std::size_t>((bottom - top) * surface.bytesPerLine()));
-        PlotBand(bits, Band, top, bottom, colour);
+        PlotBand(bits, top, bottom, rows, colour);
     });
     for (const TSegment& line : PendingLines)
         if (std::abs(line.Y1 - line.Y0) >= rows)
@@ -309,67 +310,29 @@ void TQtCanvas::PlotLines() {
     PendingLines.clear();
 }
 
-// Lists for each band the lines that may set pixels in it: straight ones by the rows they
-// cover, slanted ones less than Rows high by their ends' rows.
-void TQtCanvas::FileInBands(int Bands, int Rows, int Height) {
-    const std::size_t across = Across.size(), down = Down.size();
-    const auto each = [&](auto&& Visit) {
-        const auto file = [&](std::size_t Item, int Low, int High) {
-            if (High < 0 || Low >= Height)
-                return;
-            const int last = std::min(High, Height - 1) / Rows;
-            for (int band = std::max(Low, 0) / Rows; band <= last; ++band)
-                Visit(Item, band);
-        };
-        for (std::size_t i = 0; i < across; ++i) {
-            const int y = KeyPart(Across[i].Key, 32);
-            file(i, y, y);
-        }
-        for (std::size_t i = 0; i < down; ++i)
-            file(across + i, KeyPart(Down[i].Key, 0), Down[i].End);
-        for (std::size_t i = 0; i < PendingLines.size(); ++i) {
-            const TSegment& l = PendingLines[i];
-            if (std::abs(l.Y1 - l.Y0) < Rows)
-                file(across + down + i, std::min(l.Y0, l.Y1), std::max(l.Y0, l.Y1));
-        }
-    };
-    BandStart.assign(static_cast<std::size_t>(Bands) + 1, 0);
-    each([&](std::size_t, int Band) { ++BandStart[static_cast<std::size_t>(Band) + 1]; });
-    for (std::size_t b = 1; b < BandStart.size(); ++b)
-        BandStart[b] += BandStart[b - 1];
-    BandItems.resize(BandStart.back());
-    BandFill.assign(BandStart.begin(), BandStart.end() - 1);
-    each([&](std::size_t Item, int Band) {
-        BandItems[BandFill[static_cast<std::size_t>(Band)]++] = static_cast<std::uint32_t>(Item);
-    });
-}
-
-// Straight lines cover their runs of pixels, the rows Top to Bottom - 1 of them here.
-void TQtCanvas::PlotBand(uchar* Bits, int Band, int Top, int Bottom, QRgb Colour) {
+// Straight lines cover their runs of pixels, the rows Top to Bottom - 1 of them here, and
+// so do the slanted ones less than Tall rows high.
+void TQtCanvas::PlotBand(uchar* Bits, int Top, int Bottom, int Tall, QRgb Colour) {
     const int w = Raster->width();
     const qsizetype stride = Raster->bytesPerLine();
     const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(Bits + Y * stride); };
-    const std::size_t across = Across.size(), down = Down.size();
-    for (std::size_t k = BandStart[static_cast<std::size_t>(Band)];
-         k < BandStart[static_cast<std::size_t>(Band) + 1]; ++k) {
-        const std::size_t item = BandItems[k];
-        if (item < across) {
-            const TStroke& s = Across[item];
-            const int y = KeyPart(s.Key, 32);
-            const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
-            if (left <= right)
-                std::fill(row(y) + left, row(y) + right + 1, Colour);
-        } else if (item < across + down) {
-            const TStroke& s = Down[item - across];
-            const int x = KeyPart(s.Key, 32);
-            const int top = std::max(KeyPart(s.Key, 0), Top), bottom = std::min(s.End, Bottom - 1);
-            if (x >= 0 && x < w)
-                for (int y = top; y <= bottom; ++y)
-                    row(y)[x] = Colour;
-        } else {
-            PlotSegment(Bits, PendingLines[item - across - down], Top, Bottom, Colour);
-        }
+    for (const TStroke& s : Across) {
+        const int y = KeyPart(s.Key, 32);
+        const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
+        if (y >= Top && y < Bottom && left <= right)
+            std::fill(row(y) + left, row(y) + right + 1, Colour);
     }
+    for (const TStroke& s : Down) {
+        const int x = KeyPart(s.Key, 32);
+        const int top = std::max(KeyPart(s.Key, 0), Top), bottom = std::min(s.End, Bottom - 1);
+        if (x >= 0 && x < w)
+            for (int y = top; y <= bottom; ++y)
+                row(y)[x] = Colour;
+    }
+    for (const TSegment& line : PendingLines)
+        if (std::abs(line.Y1 - line.Y0) < Tall && std::max(line.Y0, line.Y1) >= Top &&
+            std::min(line.Y0, line.Y1) < Bottom)
+            PlotSegment(Bits, line, Top, Bottom, Colour);
 }
 
 // A slanted line goes from pixel to pixel, both ends included, one pixel per step along the

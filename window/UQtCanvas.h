@@ -139,11 +139,7 @@ private:
     void AddLine(TPoint From, TPoint To);
     void Flush();
     void PlotLines();
-    // The pending thin lines filed by the bands of rows they reach: band b's are
-    // BandItems[BandStart[b] ..], numbered across, then down, then slanted.
-    std::vector<std::uint32_t> BandStart, BandFill, BandItems;
-    void FileInBands(int Bands, int Rows, int Height);
-    void PlotBand(uchar* Bits, int Band, int Top, int Bottom, QRgb Colour);
+    void PlotBand(uchar* Bits, int Top, int Bottom, int Tall, QRgb Colour);
     void PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom, QRgb Colour) const;
     const QFontMetrics& FontMetrics();
 };

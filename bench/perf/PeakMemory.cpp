@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     const int count = argc == 4 ? std::atoi(argv[3]) : 1;
     if (side < 1 || side > 100 || actions < 0 || actions > MaxHistory || count < 1 ||
         count > 1000) {
-        std::fprintf(stderr, "side must be 1..100, actions 0..%d and boards 1..1000\n",
-                     MaxHistory);
+        std::fprintf(stderr, "side must be 1..100, actions 0..%d and boards 1..1000\n", MaxHistory);
         return 2;
     }
     const long before = PeakResidentKilobytes();
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
         std::printf("%d boards of %d x %d, %d actions each: grew %.2f MB\n", count, side, side,
                     actions, static_cast<double>(after - before) * 1024 / 1e6);
     else
-        std::printf("%d x %d, %d actions: peak %.1f MB (%.1f MB before the board)\n", side,
-                    side, boards[0]->Current, after * 1024 / 1e6, before * 1024 / 1e6);
+        std::printf("%d x %d, %d actions: peak %.1f MB (%.1f MB before the board)\n", side, side,
+                    boards[0]->Current, after * 1024 / 1e6, before * 1024 / 1e6);
     return 0;
 }

@@ -195,6 +195,14 @@ void TRelayServer::Admit() {
         });
         QObject::connect(socket, &QWebSocket::disconnected, socket,
                          [this, connection] { Ended(connection); });
+        // A closing connection is cut at once: a sender told to stop (a message too large,
+        // say) would otherwise keep the relay reading what it goes on sending.
+        QObject::connect(socket, &QWebSocket::stateChanged, socket,
+                         [socket](QAbstractSocket::SocketState state) {
+                             if (state == QAbstractSocket::ClosingState)
+                                 QMetaObject::invokeMethod(socket, &QWebSocket::abort,
+                                                           Qt::QueuedConnection);
+                         });
     }
 }
 

@@ -117,6 +117,15 @@ TEST_F(GameClockTest, NoClockNeverExpiresAndStillKeepsSteps) {
     EXPECT_EQ(Clock.KeptSteps(), 2);
 }
 
+TEST_F(GameClockTest, SettingALaterStepFromAKeptOneCopiesItAcrossTheGrowth) {
+    Start({TClockKind::Absolute, 60, 0, 0, 0});
+    ASSERT_TRUE(Move(10)); // Black has 50 s at step 1
+    // The time handed in lives in the steps that grow: as a record's replay hands it.
+    for (std::int32_t step = 2; step <= 300; ++step)
+        Clock.SetTimeAt(step, TStone::Black, Clock.TimeAt(step - 1, TStone::Black));
+    EXPECT_EQ(Clock.TimeAt(300, TStone::Black).Main, 50 * Second);
+}
+
 TEST_F(GameClockTest, StoppedClockKeepsTheTimeSpent) {
     Start({TClockKind::Absolute, 60, 0, 0, 0});
     Now += 20 * Second;

@@ -100,7 +100,8 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "set_free_handicap",
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
-                                               "veltane-ownership"};
+                                               "veltane-ownership",
+                                               "veltane-rules"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names)
         EXPECT_EQ(engine.Execute("known_command " + name), "= true\n\n");

@@ -100,3 +100,51 @@ TEST(GtpTerms, TimeSystemsAreCheckedAndTimeLeftIsTaken) {
                          {"kgs-time_settings", "? syntax error\n\n"},
                      });
 }
+
+TEST(GtpTerms, TheRulesExtensionChoosesTheCountAndTheRepetitionRule) {
+    TGtpEngine engine(RandomSettings());
+    // . X O .    Black takes at C2; after two passes White's retake at B2 brings back the
+    // X O . O    first position: refused only under superko.
+    // . X O .
+    const std::vector<Exchange> ko = {
+        {"boardsize 4", "=\n\n"},    {"play b B4", "=\n\n"}, {"play w C4", "=\n\n"},
+        {"play b A3", "=\n\n"},      {"play w B3", "=\n\n"}, {"play b B2", "=\n\n"},
+        {"play w D3", "=\n\n"},      {"play w C2", "=\n\n"}, {"play b C3", "=\n\n"},
+        {"play w pass", "=\n\n"},    {"play b pass", "=\n\n"},
+    };
+    Converse(engine, {{"veltane-rules", "= area basic\n\n"}});
+    Converse(engine, ko);
+    Converse(engine, {{"play w B3", "=\n\n"}});
+    Converse(engine, {{"veltane-rules area superko", "=\n\n"},
+                      {"veltane-rules", "= area superko\n\n"},
+                      {"clear_board", "=\n\n"}});
+    Converse(engine, ko);
+    Converse(engine, {{"play w B3", "? illegal move\n\n"},
+                      {"boardsize 5", "=\n\n"},
+                      {"veltane-rules", "= area superko\n\n"},
+                      {"veltane-rules chinese", "? rules are: area or territory, then basic or "
+                                                "superko\n\n"},
+                      {"veltane-rules area", "? rules are: area or territory, then basic or "
+                                             "superko\n\n"}});
+}
+
+TEST(GtpTerms, FinalScoreCountsAsTheRulesSay) {
+    // 3 . X O    Black's B2 takes White's three stones and owns the board.
+    // 2 X X O    Area: 4 stones + 5 points = 9; territory: 5 points + 3 prisoners = 8;
+    // 1 . X O    each less the komi.
+    TGtpEngine engine(RandomSettings());
+    Converse(engine, {
+                         {"boardsize 3", "=\n\n"},
+                         {"komi 0.5", "=\n\n"},
+                         {"play b B3", "=\n\n"},
+                         {"play w C3", "=\n\n"},
+                         {"play b A2", "=\n\n"},
+                         {"play w C2", "=\n\n"},
+                         {"play b B1", "=\n\n"},
+                         {"play w C1", "=\n\n"},
+                         {"play b B2", "=\n\n"},
+                         {"final_score", "= B+8.5\n\n"},
+                         {"veltane-rules territory basic", "=\n\n"},
+                         {"final_score", "= B+7.5\n\n"},
+                     });
+}

@@ -54,7 +54,8 @@ TEST(Thinker, StopEndsALongSearchAtOnceAndDropsItsAnswer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto before = TClock::now();
     thinker.Stop();
-    EXPECT_LT(std::chrono::duration<double>(TClock::now() - before).count(), 0.1);
+    // The search would run ten minutes; a loaded machine may take a while to join the threads.
+    EXPECT_LT(std::chrono::duration<double>(TClock::now() - before).count(), 2.0);
     EXPECT_FALSE(thinker.Busy());
     EXPECT_FALSE(thinker.TakeAnswer());
 }

@@ -64,7 +64,10 @@ TEST(NetPlay, TwoWindowsPlayAWholeGameOnACubeThroughTheHostsService) {
     TPlayerWindow host, guest;
     host.Form->KindGroup->Item(KindFaceCube)->click();
     ASSERT_TRUE(host.Form->Session.Board);
-    host.Dialogs->Host = THostChoice{QStringLiteral("127.0.0.1"), 0, {}, {}, TStone::Black, 0};
+    THostChoice here;
+    here.Address = QStringLiteral("127.0.0.1");
+    here.Port = 0;
+    host.Dialogs->Host = here;
     host.Form->NetPlay->HostAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return !host.Dialogs->Code.isEmpty(); }));
     EXPECT_FALSE(host.Dialogs->ShownSecure);
@@ -128,6 +131,32 @@ TEST(NetPlay, TwoWindowsPlayAWholeGameOnACubeThroughTheHostsService) {
 
     guest.Form->NetPlay->LeaveAction->trigger();
     EXPECT_TRUE(guest.Form->KindGroup->isEnabled());
+    host.Form.reset();
+    guest.Form.reset();
+    ForgetGlobals();
+}
+
+TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
+    ForgetGlobals();
+    TRelayServer relay(TRelayOptions{});
+    QString error;
+    ASSERT_TRUE(relay.Start(error)) << error.toStdString();
+    TPlayerWindow host, guest;
+    THostChoice there;
+    there.Relay = relay.Url();
+    there.Colour = TStone::White;
+    host.Dialogs->Host = there;
+    host.Form->NetPlay->HostAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !host.Dialogs->Code.isEmpty(); }));
+    EXPECT_EQ(host.Dialogs->Address, relay.Url().toString());
+    EXPECT_EQ(host.Form->NetPlay->TheRelay(), nullptr) << "no service of its own";
+    guest.Dialogs->Join = TJoinChoice{QUrl(host.Dialogs->Address), host.Dialogs->Code, {}};
+    guest.Form->NetPlay->JoinAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return guest.Game().Phase == TPhase::Playing; }));
+    EXPECT_EQ(guest.Game().Seat, TStone::Black);
+    guest.Form->Redraw();
+    guest.ClickPoint(FreePoint(guest, 0));
+    ASSERT_TRUE(WaitFor([&] { return host.Steps() == 1; }));
     host.Form.reset();
     guest.Form.reset();
     ForgetGlobals();

@@ -72,6 +72,8 @@ TNetClient& TTwoPlayers::ToMove() {
 }
 
 bool TTwoPlayers::Move(std::int32_t Point) {
+    if (!WaitFor([&] { return Host.Connected() && Guest.Connected(); }, 20000))
+        return false;
     TNetClient& mover = ToMove();
     const std::size_t before = mover.Game.Moves.size();
     if (!mover.Send(Point == NoPoint ? mover.Game.Pass() : mover.Game.Play(Point)))

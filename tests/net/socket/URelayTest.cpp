@@ -138,6 +138,8 @@ TEST(Relay, HostileSendersAreRefusedAndTheGameGoesOn) {
     TRelayOptions options = TestOptions();
     options.Limits.MaxPerAddress = 16;
     options.Service.MaxRooms = 2;
+    // Sending 100 MB keeps this thread, and the honest clients on it, busy for a while.
+    options.Limits.IdleMs = 30000;
     TRelayThread relay(options);
     ASSERT_TRUE(relay.Error.isEmpty());
     TTwoPlayers players;
