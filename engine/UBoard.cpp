@@ -253,12 +253,10 @@ TRefusal TBoard::KillStep(std::int32_t P) {
 bool TBoard::GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                            std::int32_t& Size) const {
     const TPosition& position = Position();
+    const TStone* colours = position.Colours.data();
     return ::GroupBreathes(
         Floods(), Start, Colour, Links(),
-        [&](std::int32_t n) {
-            return n == Filled ? Mover : position.Colours[static_cast<std::size_t>(n)];
-        },
-        Size);
+        [=](std::int32_t n) { return n == Filled ? Mover : colours[n]; }, Size);
 }
 
 // The same decisions as PlayStone, in its order: captures first, then suicide, then the

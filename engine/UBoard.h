@@ -173,16 +173,14 @@ public:
 
     // The graph and the current stones as the floods (engine/UFloods.h) read them.
     auto Links() const {
-        return [this](std::int32_t P) {
-            const TBoardPoint& point = Points[static_cast<std::size_t>(P)];
+        return [points = Points.data()](std::int32_t P) {
+            const TBoardPoint& point = points[P];
             return std::span<const std::int32_t>(point.Neighbours.data(),
                                                  static_cast<std::size_t>(point.NeighbourCount));
         };
     }
     auto ColourOf() const {
-        return [&position = Position()](std::int32_t P) {
-            return position.Colours[static_cast<std::size_t>(P)];
-        };
+        return [colours = Position().Colours.data()](std::int32_t P) { return colours[P]; };
     }
 
     // Layout and stone drawing.

@@ -42,26 +42,34 @@ public:
     std::uint32_t Visit = 0;
 };
 
-// The one flood: from Start through the neighbours Inside accepts, each point once, in the
-// visit the caller opened (NextVisit): points marked in it already are passed over. Every link
-// from a flooded point to a point outside the flood goes to Edge, which may end the flood by
-// returning true; then Stopped is set. Returns the number of points flooded, which stand in
+// What a flood does with a neighbour of a flooded point, not yet in the flood.
+enum class TFloodStep : std::uint8_t { Pass, Join, Stop };
+
+// The one flood: from Start through the neighbours that Step joins, each point once, in the
+// visit the caller opened (NextVisit): points marked in it already are passed over. Step sees
+// every link from a flooded point to a point not yet in the flood, once per link, and may end
+// the flood (Stop); then Stopped is set. Returns the number of points flooded, which stand in
 // Scratch.Found in the order they were reached.
-template <class TLinks, class TInside, class TEdge>
+template <class TLinks, class TStep>
 std::int32_t Flood(TFloodScratch& Scratch, std::int32_t Start, const TLinks& Links,
-                   const TInside& Inside, const TEdge& Edge, bool& Stopped) {
+                   const TStep& Step, bool& Stopped) {
+    // Local copies: a store through the marks could otherwise be taken to change Visit.
+    const std::uint32_t visit = Scratch.Visit;
+    std::uint32_t* const marks = Scratch.Marks.data();
+    std::int32_t* const found = Scratch.Found.data();
     std::int32_t size = 0;
     Stopped = false;
-    Scratch.Found[static_cast<std::size_t>(size++)] = Start;
-    Scratch.Mark(Start);
+    found[size++] = Start;
+    marks[Start] = visit;
     for (std::int32_t next = 0; next < size; ++next) {
-        for (const std::int32_t n : Links(Scratch.Found[static_cast<std::size_t>(next)])) {
-            if (Scratch.Marked(n))
+        for (const std::int32_t n : Links(found[next])) {
+            if (marks[n] == visit)
                 continue;
-            if (Inside(n)) {
-                Scratch.Mark(n);
-                Scratch.Found[static_cast<std::size_t>(size++)] = n;
-            } else if (Edge(n)) {
+            const TFloodStep step = Step(n);
+            if (step == TFloodStep::Join) {
+                marks[n] = visit;
+                found[size++] = n;
+            } else if (step == TFloodStep::Stop) {
                 Stopped = true;
                 return size;
             }
@@ -79,12 +87,15 @@ bool GroupBreathes(TFloodScratch& Scratch, std::int32_t Start, TStone Colour, co
     bool stopped = false;
     Scratch.NextVisit();
     Size = Flood(
-        Scratch, Start, Links, [&](std::int32_t n) { return ColourOf(n) == Colour; },
+        Scratch, Start, Links,
         [&](std::int32_t n) {
-            if (ColourOf(n) != TStone::Empty)
-                return false;
+            const TStone stone = ColourOf(n);
+            if (stone == Colour)
+                return TFloodStep::Join;
+            if (stone != TStone::Empty)
+                return TFloodStep::Pass;
             liberty = true;
-            return StopAtLiberty;
+            return StopAtLiberty ? TFloodStep::Stop : TFloodStep::Pass;
         },
         stopped);
     return liberty;
@@ -118,10 +129,13 @@ TRegion RegionOf(TFloodScratch& Scratch, std::int32_t Start, const TLinks& Links
     TRegion region;
     bool stopped = false;
     region.Size = Flood(
-        Scratch, Start, Links, [&](std::int32_t n) { return ColourOf(n) == TStone::Empty; },
+        Scratch, Start, Links,
         [&](std::int32_t n) {
-            (ColourOf(n) == TStone::Black ? region.ReachesBlack : region.ReachesWhite) = true;
-            return false;
+            const TStone stone = ColourOf(n);
+            if (stone == TStone::Empty)
+                return TFloodStep::Join;
+            (stone == TStone::Black ? region.ReachesBlack : region.ReachesWhite) = true;
+            return TFloodStep::Pass;
         },
         stopped);
     return region;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -38,11 +40,25 @@ bool AllDigits(std::string_view Text) {
            std::all_of(Text.begin(), Text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A GTP int: digits only. One beyond std::int32_t reads as its largest value, so that a size
+// too large is refused as a size, not as a syntax error.
 bool ParseInt(std::string_view Text, std::int32_t& Value) {
     if (!AllDigits(Text))
         return false;
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    return error == std::errc() && end == Text.data() + Text.size();
+    if (error == std::errc::result_out_of_range)
+        Value = std::numeric_limits<std::int32_t>::max();
+    return true;
+}
+
+// An int that may be negative, as controllers send a clock that has run past zero.
+bool ParseSignedInt(std::string_view Text, std::int32_t& Value) {
+    const bool negative = !Text.empty() && Text[0] == '-';
+    if (!ParseInt(negative ? Text.substr(1) : Text, Value))
+        return false;
+    if (negative)
+        Value = -Value;
+    return true;
 }
 
 // A plain decimal number: optional sign, digits, an optional fraction.
@@ -81,6 +97,17 @@ char StoneLetter(TStone Stone) {
     return Stone == TStone::Black ? 'X' : Stone == TStone::White ? 'O' : '.';
 }
 
+// Whether the "#" that begins Rest, after the cleaned text Before, writes the vertex of a play
+// command ("play b #12"); anywhere else it begins a comment.
+bool BeginsVertexArgument(std::string_view Before, std::string_view Rest) {
+    if (Rest.size() < 2 || !std::isdigit(static_cast<unsigned char>(Rest[1])) ||
+        (!Before.empty() && !IsSpace(Before.back())))
+        return false;
+    const std::vector<std::string_view> words = Words(Before);
+    const std::size_t first = !words.empty() && AllDigits(words[0]) ? 1 : 0;
+    return words.size() == first + 2 && words[first] == "play";
+}
+
 std::string Fixed(double Value, int Decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
@@ -92,8 +119,7 @@ std::string PreprocessLine(std::string_view Line) {
     std::string text;
     for (std::size_t i = 0; i < Line.size(); ++i) {
         const char c = Line[i];
-        if (c == '#' &&
-            !(i + 1 < Line.size() && std::isdigit(static_cast<unsigned char>(Line[i + 1]))))
+        if (c == '#' && !BeginsVertexArgument(text, Line.substr(i)))
             break;
         if (c == '\t')
             text += ' ';
@@ -110,6 +136,15 @@ std::string CommandName(std::string_view Line) {
     return first < words.size() ? std::string(words[first]) : std::string();
 }
 
+std::string RefusalAnswer(std::string_view Line, std::string_view Message) {
+    const std::string text = PreprocessLine(Line);
+    const std::vector<std::string_view> words = Words(text);
+    if (words.empty())
+        return "";
+    const std::string_view id = AllDigits(words[0]) ? words[0] : std::string_view();
+    return std::string("?").append(id).append(" ").append(Message).append("\n\n");
+}
+
 TGtpEngine::TGtpEngine(const TGtpSettings& Settings) : Settings(Settings), Random(Settings.Seed) {
     NewBoard(KindNormal, TBoardSize{19, 19, 6, 5});
 }
@@ -117,6 +152,17 @@ TGtpEngine::TGtpEngine(const TGtpSettings& Settings) : Settings(Settings), Rando
 TGtpEngine::~TGtpEngine() = default;
 
 std::string TGtpEngine::Execute(std::string_view Line) {
+    try {
+        return Answer(Line);
+    } catch (const std::bad_alloc&) {
+        // Whatever the command changed may be half done: the conversation ends here.
+        MemoryRanOut = true;
+        Quit = true;
+        return RefusalAnswer(Line, "out of memory");
+    }
+}
+
+std::string TGtpEngine::Answer(std::string_view Line) {
     const std::string text = PreprocessLine(Line);
     const std::vector<std::string_view> words = Words(text);
     if (words.empty())
@@ -148,13 +194,14 @@ struct TGtpEngine::TCommand {
     TAnswer (TGtpEngine::*Run)(const TArguments&);
 };
 
-const std::array<TGtpEngine::TCommand, 25> TGtpEngine::CommandTable = {{
+const std::array<TGtpEngine::TCommand, 26> TGtpEngine::CommandTable = {{
     {"protocol_version", false, &TGtpEngine::ProtocolVersion},
     {"name", false, &TGtpEngine::Name},
     {"version", false, &TGtpEngine::Version},
     {"known_command", true, &TGtpEngine::KnownCommand},
     {"list_commands", false, &TGtpEngine::ListCommands},
-    {"quit", false, &TGtpEngine::QuitCommand},
+    // quit never fails (GTP version 2): it ignores arguments, as GNU Go does.
+    {"quit", true, &TGtpEngine::QuitCommand},
     {"boardsize", true, &TGtpEngine::BoardSize},
     {"clear_board", false, &TGtpEngine::ClearBoard},
     {"komi", true, &TGtpEngine::SetKomi},
@@ -174,6 +221,7 @@ const std::array<TGtpEngine::TCommand, 25> TGtpEngine::CommandTable = {{
     {"veltane-geometry", true, &TGtpEngine::Geometry},
     {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
     {"veltane-rules", true, &TGtpEngine::Rules},
+    {"gogui-interrupt", false, &TGtpEngine::GoguiInterrupt},
 }};
 
 std::vector<std::string> TGtpEngine::Commands() {
@@ -223,6 +271,11 @@ TGtpEngine::TAnswer TGtpEngine::ListCommands(const TArguments&) {
 TGtpEngine::TAnswer TGtpEngine::QuitCommand(const TArguments&) {
     Quit = true;
     Stop = true;
+    return {};
+}
+
+// Says that a "# interrupt" line ends a running command; the conversation's reader does it.
+TGtpEngine::TAnswer TGtpEngine::GoguiInterrupt(const TArguments&) {
     return {};
 }
 
@@ -330,6 +383,8 @@ TGtpEngine::TAnswer TGtpEngine::PlayCommand(const TArguments& Arguments) {
     std::int32_t point = 0;
     if (!ParseVertex(State.Board(), Arguments[1], point))
         return {false, "invalid vertex"};
+    if (!State.HasRoom(point))
+        return {false, "history full"};
     if (!State.Play(colour, point))
         return {false, "illegal move"};
     return {};
@@ -422,7 +477,13 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
     TStone colour;
     if (Arguments.size() != 1 || !ParseColour(Arguments[0], colour))
         return {false, "syntax error"};
+    if (!State.HasRoom(NoPoint))
+        return {false, "history full"};
     std::int32_t move = NoPoint;
+    if (static_cast<std::int32_t>(State.Moves().size()) >= State.MoveCap()) {
+        State.Play(colour, NoPoint);
+        return {true, "pass"};
+    }
     if (Settings.Random) {
         move = State.PlayRandomMove(colour, Random);
         return {true, VertexName(State.Board(), move)};
@@ -532,10 +593,11 @@ TGtpEngine::TAnswer TGtpEngine::TimeLeft(const TArguments& Arguments) {
     TStone colour;
     std::int32_t seconds = 0, stones = 0;
     if (Arguments.size() != 3 || !ParseColour(Arguments[0], colour) ||
-        !ParseInt(Arguments[1], seconds) || !ParseInt(Arguments[2], stones))
+        !ParseSignedInt(Arguments[1], seconds) || !ParseInt(Arguments[2], stones))
         return {false, "syntax error"};
     const std::size_t side = Side(colour);
-    Clock.Left[side] = seconds;
+    // A clock past zero has no time left.
+    Clock.Left[side] = std::max(0, seconds);
     // A period of Japanese byo-yomi is all the next move may use, whatever the periods left.
     Clock.StonesLeft[side] = Clock.Periods && stones > 0 ? 1 : stones;
     // With no time settings, or with byo-yomi but no stones in it, there is no limit.

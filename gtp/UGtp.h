@@ -34,10 +34,14 @@ public:
     // The whole response to one line of input ("=..." or "?...", ending in an empty line), or
     // "" for a line that holds no command (empty, blank or a comment). Any bytes are accepted.
     std::string Execute(std::string_view Line);
-    // Whether quit has been answered.
+    // Whether quit has been answered, or a command ran out of memory (after which the engine
+    // answers nothing more).
     bool QuitRequested() const { return Quit; }
-    // Ends a running search soon and makes every later one return at once; safe from any thread.
+    bool OutOfMemory() const { return MemoryRanOut; }
+    // Ends the running search soon, and every later one until ClearInterrupt; safe from any
+    // thread.
     void Interrupt() { Stop = true; }
+    void ClearInterrupt() { Stop = false; }
 
     const TGtpGame& Game() const { return State; }
     // The commands list_commands names, in its order.
@@ -52,8 +56,9 @@ private:
         std::string Text;
     };
 
-    static const std::array<TCommand, 25> CommandTable;
+    static const std::array<TCommand, 26> CommandTable;
 
+    std::string Answer(std::string_view Line);
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
     TAnswer ProtocolVersion(const TArguments& Arguments);
     TAnswer Name(const TArguments& Arguments);
@@ -82,6 +87,7 @@ private:
     TAnswer Handicap(const std::vector<std::int32_t>& Points, bool Named);
     TAnswer Geometry(const TArguments& Arguments);
     TAnswer ShowOwnership(const TArguments& Arguments);
+    TAnswer GoguiInterrupt(const TArguments& Arguments);
     // genmove, or with Cleanup kgs-genmove_cleanup.
     TAnswer Generate(const TArguments& Arguments, bool Cleanup);
 
@@ -105,6 +111,7 @@ private:
     std::mt19937_64 Random;
     std::atomic<bool> Stop = false;
     bool Quit = false;
+    bool MemoryRanOut = false;
     // The last search's ownership, one value per point, and the stones it was searched on.
     std::vector<float> LastOwnership;
     std::vector<TStone> OwnershipStones;
@@ -125,7 +132,10 @@ private:
 };
 
 // The line as GTP reads it: control characters other than tab and newline gone, tabs as
-// spaces, and a comment from "#" on cut off, except where "#" and a digit write a vertex.
+// spaces, and a comment from "#" on cut off, except where "#" and a digit begin the vertex
+// argument of play.
 std::string PreprocessLine(std::string_view Line);
 // The command's name on the line (after an id), or "" for a line that holds none.
 std::string CommandName(std::string_view Line);
+// The error answer "?id Message" to Line, or "" for a line that holds no command.
+std::string RefusalAnswer(std::string_view Line, std::string_view Message);

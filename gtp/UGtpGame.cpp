@@ -37,7 +37,7 @@ std::vector<TMove> TGtpGame::Moves() const {
 
 // GTP names the colour of every move, so either side may play twice in a row.
 bool TGtpGame::Play(TStone Colour, std::int32_t P) {
-    if (P != NoPoint && (P < 0 || P >= GameBoard->PointCount))
+    if (!HasRoom(P) || (P != NoPoint && (P < 0 || P >= GameBoard->PointCount)))
         return false;
     return GameBoard->Play({Colour, P, true}) == TRefusal::None;
 }
@@ -62,6 +62,14 @@ bool TGtpGame::PlaceHandicap(const std::vector<std::int32_t>& Points) {
     board.AcceptStep();
     board.Position().ToMove = TStone::White;
     return true;
+}
+
+bool TGtpGame::HasRoom(std::int32_t P) const {
+    return GameBoard->Current < (P == NoPoint ? MaxHistory : MaxHistory - 2);
+}
+
+std::int32_t TGtpGame::MoveCap() const {
+    return std::min(MaxHistory - 2, 4 * GameBoard->PointCount);
 }
 
 bool TGtpGame::Undo() {

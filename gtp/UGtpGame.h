@@ -30,8 +30,16 @@ public:
     std::vector<TMove> Moves() const;
 
     // Plays Colour's stone on P (or a pass): the board's own rules decide; false when refused
-    // or when the history is full, with nothing changed.
+    // or when the history has no room for it, with nothing changed.
     bool Play(TStone Colour, std::int32_t P);
+    // Whether the history has room for a stone (P a point) or a pass (P is NoPoint). Stones
+    // stop two steps before its end, so that a pass is always legal until two passes have ended
+    // the game.
+    bool HasRoom(std::int32_t P) const;
+    // The length after which the computer only passes, so that every game ends and is scored
+    // (a cycle of captures can otherwise repeat forever): four moves a point, within the room
+    // the history has for stones.
+    std::int32_t MoveCap() const;
     // Black's handicap stones on the empty board as one setup step, then White to move; false,
     // with nothing changed, unless the board is empty and every point is on it, once.
     bool PlaceHandicap(const std::vector<std::int32_t>& Points);
@@ -58,7 +66,7 @@ public:
     TRepetitionRule Repetition() const { return GameBoard->Repetition; }
 
     // A random legal move for Colour that fills no point whose neighbours are all Colour's
-    // stones, played; a pass when there is none.
+    // stones, played; a pass when there is none. Requires HasRoom(NoPoint).
     std::int32_t PlayRandomMove(TStone Colour, std::mt19937_64& Random);
 
 private:

@@ -3,12 +3,27 @@
 
 #include "gtp/UGtp.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
-// Answers every command line of In on Out, in order, until quit or the end of In. The commands
-// run on a thread of their own while this one keeps reading, so that a quit ends a running
-// search at once, and every search after it too (a script piped in that wants full answers
-// leaves quit out: the end of In ends the conversation after the last answer). No search is
-// left running on return.
-void RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out);
+// What the reader may hold at once. A longer line is answered with an error and skipped (read
+// in pieces, never held whole); while the lines read and not yet answered reach either bound,
+// the reader waits.
+struct TGtpReadLimits {
+    std::size_t LineBytes = std::size_t{1} << 20;
+    std::size_t QueuedLines = 64;
+    std::size_t QueuedBytes = std::size_t{4} << 20;
+};
+
+// Why a conversation ended.
+enum class TGtpEnd : std::uint8_t { Quit, EndOfInput, ReadFailure, OutOfMemory };
+
+// Answers every command line of In on Out, in order, as if they were read one at a time, until
+// quit or the end of In; a quit is answered after every command before it, whose searches run
+// their whole budget. The commands run on a thread of their own while this one reads ahead, so
+// that a "# interrupt" line (GoGui's convention) ends the search of the command being answered
+// when it is read. No search is left running on return.
+TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
+               const TGtpReadLimits& Limits = {});

@@ -45,8 +45,10 @@ std::string GtpUsage() {
         "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
         "moebius, klein (WIDTH [HEIGHT]), diamond (SIZE), octagon (WIDTH CUT), facecube,\n"
         "edgecube (SIZE), sphere; veltane-ownership. Points of shapes without lattice\n"
-        "letters are written #N. A quit ends a running search at once; the end of the\n"
-        "input ends the program after the last answer.\n");
+        "letters are written #N. Commands are answered in order, each search with its\n"
+        "whole budget; quit or the end of the input ends the program after the answers\n"
+        "before it, and a \"# interrupt\" line ends the running command's search.\n"
+        "A line over 1 MB is answered with an error and skipped.\n");
     return text;
 }
 

@@ -22,6 +22,16 @@ int main(int argc, char** argv) {
     options.Settings.Version = VELTANE_VERSION;
     std::ios::sync_with_stdio(false);
     TGtpEngine engine(options.Settings);
-    RunGtp(engine, std::cin, std::cout);
-    return 0;
+    switch (RunGtp(engine, std::cin, std::cout)) {
+    case TGtpEnd::Quit:
+    case TGtpEnd::EndOfInput:
+        return 0;
+    case TGtpEnd::ReadFailure:
+        std::cerr << "veltane-gtp: standard input could not be read\n";
+        return 1;
+    case TGtpEnd::OutOfMemory:
+        std::cerr << "veltane-gtp: out of memory\n";
+        return 1;
+    }
+    return 1;
 }

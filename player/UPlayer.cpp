@@ -36,6 +36,9 @@ struct TShared {
     const std::atomic<bool>* Stop;
     TClock::time_point Start;
     std::int32_t ExpandAt;
+    // Root moves the game's repetition rule forbids beyond the position two moves back
+    // (positional superko): the tree never offers them.
+    const std::vector<std::int32_t>* RootRefused = nullptr;
     std::atomic<std::int64_t> Started{0};
     std::atomic<bool> Finished{false};
 
@@ -185,8 +188,11 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
 bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
     std::vector<std::int32_t> moves;
     const std::int32_t n = Shared.Graph.PointCount;
+    const bool root = &Node == &Shared.Tree.Root();
     for (std::int32_t p = 0; p < n; ++p)
-        if (Position.IsLegal(p) && !Position.IsEyeOf(p, Position.ToMove()))
+        if (Position.IsLegal(p) && !Position.IsEyeOf(p, Position.ToMove()) &&
+            !(root && std::find(Shared.RootRefused->begin(), Shared.RootRefused->end(), p) !=
+                          Shared.RootRefused->end()))
             moves.push_back(p);
     moves.push_back(NoPoint);
     const auto count = static_cast<std::int32_t>(moves.size());
@@ -398,12 +404,19 @@ void TPlayer::SetPosition(const TBoard& Board) {
     if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
         previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
     SetPosition(colours, previous, now.ToMove, false);
+    // Under superko the board knows which stones would bring back an earlier position.
+    if (Board.Repetition == TRepetitionRule::Superko)
+        for (std::int32_t p = 0; p < Board.PointCount; ++p)
+            if (now.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
+                Board.Refusal({now.ToMove, p, true}) == TRefusal::Repetition)
+                RootRefused.push_back(p);
 }
 
 void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Before,
                           TStone ToMove, bool Passed) {
     Stones = Colours;
     Previous = Before;
+    RootRefused.clear();
     Mover = ToMove;
     OpponentPassed = Passed;
 }
@@ -487,6 +500,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     shared.Seconds = Limits.Seconds;
     shared.Stop = Stop;
     shared.ExpandAt = expandAt;
+    shared.RootRefused = &RootRefused;
     shared.Start = TClock::now();
 
     const std::int32_t threads = std::max(1, Limits.Threads);

@@ -74,7 +74,8 @@ public:
     TPlayer& operator=(const TPlayer&) = delete;
 
     // Copies the board's current position, the one before it (for the repetition rule) and
-    // the side to move. Requires ToMove to be a colour.
+    // the side to move; under the board's positional superko, the stones it forbids now.
+    // Requires ToMove to be a colour.
     void SetPosition(const TBoard& Board);
     // The same from plain data: Previous (empty for none) is the position the next move may not
     // recreate; OpponentPassed tells the player that a pass of its own would end the game.
@@ -113,6 +114,7 @@ private:
 
     std::unique_ptr<TGraph> Points;
     std::vector<TStone> Stones, Previous;
+    std::vector<std::int32_t> RootRefused; // stones the game's superko forbids now
     TStone Mover = TStone::Black;
     bool OpponentPassed = false;
     std::unique_ptr<TKeptTree> Kept;

@@ -7,7 +7,8 @@
 
 The first program takes Black in even games (0, 2, ...) and White in odd ones. A game ends after
 two passes in a row, a resignation, an illegal or failed move (that side loses) or --max-moves
-moves (then it is scored as it stands). The score comes from final_score: of the referee when one
+moves (then it is scored as it stands), so that no game runs forever; a program that gives no
+answer within --timeout seconds is stopped and loses. The score comes from final_score: of the referee when one
 is named ("first", "second" or a command line that is replayed the whole game), otherwise of both
 players, and a game they score differently counts as disputed and is decided by the first's.
 {seed} in a command line becomes a number of its own for every game and side, {game} the game's
@@ -33,14 +34,35 @@ class GtpError(Exception):
 class Program:
     """One GTP program on pipes."""
 
-    def __init__(self, command, log=None):
+    def __init__(self, command, log=None, timeout=0):
         self.command = command
+        self.timeout = timeout
+        self.timed_out = False
         self.process = subprocess.Popen(
             shlex.split(command), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
             stderr=log if log else subprocess.DEVNULL, text=True, bufsize=1)
 
     def ask(self, line):
-        """The answer's text; GtpError for a '?' answer or a program that went away."""
+        """The answer's text; GtpError for a '?' answer, a program that went away or one that
+        gave no answer within the timeout (it is stopped)."""
+        if self.timeout <= 0:
+            return self.answer(line)
+        timer = threading.Timer(self.timeout, self.stop_waiting)
+        timer.start()
+        try:
+            return self.answer(line)
+        except GtpError:
+            if self.timed_out:
+                raise GtpError(f"{line}: no answer in {self.timeout:g} s")
+            raise
+        finally:
+            timer.cancel()
+
+    def stop_waiting(self):
+        self.timed_out = True
+        self.process.kill()
+
+    def answer(self, line):
         try:
             self.process.stdin.write(line + "\n")
             self.process.stdin.flush()
@@ -79,6 +101,14 @@ class Program:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+def positive(text):
+    """An argparse type: a whole number of at least 1."""
+    value = int(text)
+    if value < 1:
+        raise argparse.ArgumentTypeError(f"{text} is not at least 1")
+    return value
 
 
 def score_value(text):
@@ -135,7 +165,7 @@ def play_game(number, args):
     players = {}
     try:
         for name, command in commands.items():
-            players[name] = Program(command, log)
+            players[name] = Program(command, log, args.timeout)
     except OSError as error:
         for program in players.values():
             program.close()
@@ -206,7 +236,7 @@ def score_game(result, players, moves, args):
     if args.referee in ("first", "second"):
         scorers = {args.referee: players[args.referee]}
     elif args.referee:
-        referee = Program(args.referee)
+        referee = Program(args.referee, timeout=args.timeout)
         try:
             setup(referee, args)
             for colour, vertex in moves:
@@ -286,7 +316,10 @@ def main():
     parser.add_argument("--size", type=int, default=9, help="boardsize (without --geometry)")
     parser.add_argument("--geometry", default="", help='veltane-geometry arguments, "torus 9 9"')
     parser.add_argument("--komi", type=float, default=7.0)
-    parser.add_argument("--max-moves", type=int, default=1000)
+    parser.add_argument("--max-moves", type=positive, default=1000,
+                        help="moves after which a game is scored as it stands")
+    parser.add_argument("--timeout", type=float, default=600,
+                        help="seconds a program may take for one answer (0: no limit)")
     parser.add_argument("--referee", default="",
                         help='"first", "second" or a GTP command line that scores every game')
     parser.add_argument("--seed", type=int, default=1)

@@ -29,6 +29,7 @@ SHAPES = ["normal 9 9", "cylinder 9 9", "torus 9 9", "moebius 9 9", "klein 9 9",
 def match_args(args, kind, geometry, first, second, games, referee, seed):
     return SimpleNamespace(first=first, second=second, games=games, parallel=1, size=9,
                            geometry=geometry, komi=args.komi, max_moves=args.max_moves,
+                           timeout=args.timeout,
                            referee=referee, seed=seed, stderr=False,
                            sgf_dir=os.path.join(args.records, kind,
                                                 geometry.replace(" ", "-")) if args.records else "",
@@ -45,7 +46,10 @@ def main():
     parser.add_argument("--budget-games", type=int, default=40)
     parser.add_argument("--parallel", type=int, default=2, help="games played at once")
     parser.add_argument("--komi", type=float, default=7.0)
-    parser.add_argument("--max-moves", type=int, default=1000)
+    parser.add_argument("--max-moves", type=gtpmatch.positive, default=1000,
+                        help="moves after which a game is scored as it stands")
+    parser.add_argument("--timeout", type=float, default=600,
+                        help="seconds a program may take for one answer (0: no limit)")
     parser.add_argument("--shapes", default=",".join(SHAPES),
                         help="comma-separated veltane-geometry arguments")
     parser.add_argument("--records", default="", help="folder for the games' records")

@@ -427,6 +427,12 @@ void TMainForm::LoadPath(const std::filesystem::path& FileName) {
     }
     ShowBoardSetup(loaded.Kind, loaded.Size);
     Opponent->GameChanged(false);
+    if (!loaded.Ignored.empty()) {
+        QStringList ignored;
+        for (const std::string& sentence : loaded.Ignored)
+            ignored << QString::fromStdString(sentence);
+        Desktop.ShowMessage(this, ignored.join(QLatin1Char('\n')));
+    }
     if (Session.TellFullHistory())
         Desktop.ShowMessage(this, QStringLiteral("The record holds more moves than a game keeps: "
                                                  "only its first %1 positions were loaded.")

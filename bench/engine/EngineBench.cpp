@@ -37,11 +37,18 @@ void RefusedKoRecapture(benchmark::State& state) {
         rows[2].replace(0, 4, ".XO.");
         return rows;
     }());
+    // A setup step of several stones never counts as the position two actions back, so a
+    // stone of each colour comes first: then White's recapture would bring that position back.
+    board->PlayStone(board->At(50, 50), true);
+    board->PlayStone(board->At(60, 60), true);
     board->PlayStone(board->At(2, 1), true);
     const int recapture = board->At(1, 1);
+    const int current = board->Current;
+    if (board->Refusal(recapture, true) != TRefusal::Repetition)
+        state.SkipWithError("the recapture is not a refused repetition");
     for (auto _ : state)
         benchmark::DoNotOptimize(board->PlayStone(recapture, true));
-    if (board->Current != 1)
+    if (board->Current != current)
         state.SkipWithError("the recapture was accepted");
 }
 BENCHMARK(RefusedKoRecapture)->Unit(benchmark::kMicrosecond);

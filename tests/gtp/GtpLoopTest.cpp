@@ -1,11 +1,16 @@
-// The conversation over streams: answers in order, nothing after quit, and no search that
-// outlives quit or the end of the input.
+// The conversation over streams: answers in order as if read one at a time, nothing after
+// quit, an interrupt that ends only the running search, and a reader whose memory is bounded.
 
 #include "gtp/UGtpLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +36,97 @@ private:
     std::mutex Lock;
     std::vector<std::thread::id> Threads;
 };
+
+// Input written while the conversation runs, as through a pipe.
+class TPipe : public std::streambuf {
+public:
+    void Write(const std::string& Text) {
+        std::lock_guard<std::mutex> hold(Lock);
+        Pending += Text;
+        Arrived.notify_one();
+    }
+    void Close() {
+        std::lock_guard<std::mutex> hold(Lock);
+        Closed = true;
+        Arrived.notify_one();
+    }
+
+protected:
+    int_type underflow() override {
+        std::unique_lock<std::mutex> hold(Lock);
+        Arrived.wait(hold, [&] { return Closed || !Pending.empty(); });
+        if (Pending.empty())
+            return traits_type::eof();
+        Given = std::move(Pending);
+        Pending.clear();
+        setg(Given.data(), Given.data(), Given.data() + Given.size());
+        return traits_type::to_int_type(Given[0]);
+    }
+
+private:
+    std::mutex Lock;
+    std::condition_variable Arrived;
+    std::string Pending, Given;
+    bool Closed = false;
+};
+
+// The same line Count times, handed out one line at a time, counting the lines given; then,
+// with Fail, a read that runs out of memory.
+class TRepeatedLines : public std::streambuf {
+public:
+    TRepeatedLines(std::string Line, int Count, bool Fail)
+        : Line(std::move(Line)), Left(Count), Fail(Fail) {}
+    int Given() const { return Count.load(); }
+
+protected:
+    int_type underflow() override {
+        if (Left == 0) {
+            if (Fail)
+                throw std::bad_alloc();
+            return traits_type::eof();
+        }
+        --Left;
+        ++Count;
+        setg(Line.data(), Line.data(), Line.data() + Line.size());
+        return traits_type::to_int_type(Line[0]);
+    }
+
+private:
+    std::string Line;
+    int Left;
+    bool Fail;
+    std::atomic<int> Count = 0;
+};
+
+// Answers as text, noting at each answer how many lines the input had given by then.
+class TLeadRecorder : public std::stringbuf {
+public:
+    explicit TLeadRecorder(const TRepeatedLines& Input) : Input(Input) {}
+    std::vector<int> Leads;
+
+protected:
+    int sync() override {
+        Leads.push_back(Input.Given() - static_cast<int>(Leads.size()) - 1);
+        return 0;
+    }
+
+private:
+    const TRepeatedLines& Input;
+};
+
+// The playouts of each search in a --verbose log.
+std::vector<long> PlayoutsLogged(const std::string& Log) {
+    std::istringstream lines(Log);
+    std::string line;
+    std::vector<long> playouts;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" playouts ");
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            playouts.push_back(std::stol(line.substr(at + 10)));
+    }
+    return playouts;
+}
 } // namespace
 
 TEST(GtpLoop, AnswersInOrderAndStopsAtQuit) {
@@ -65,42 +161,119 @@ TEST(GtpLoop, EndOfInputEndsTheConversation) {
     EXPECT_FALSE(engine.QuitRequested());
 }
 
-TEST(GtpLoop, QuitEndsASearchWithoutLimit) {
-    TGtpSettings settings;
-    settings.Threads = 2;
-    settings.Playouts = 0;
-    settings.Seconds = 0; // and no playout limit: only the quit can end it
-    settings.Playouts = 1'000'000'000'000;
-    TGtpEngine engine(settings);
-    std::istringstream in("boardsize 9\ngenmove b\nquit\n");
-    std::ostringstream out;
-    RunGtp(engine, in, out);
-    const std::string text = out.str();
-    EXPECT_EQ(text.substr(0, 5), "=\n\n= ");
-    EXPECT_EQ(text.substr(text.size() - 4), "\n=\n\n");
-    EXPECT_TRUE(engine.QuitRequested());
+// Read all at once, as a command file is, every search before a quit or the end of the input
+// runs its whole budget.
+TEST(GtpLoop, EverySearchBeforeTheEndRunsItsBudget) {
+    for (const std::string end : {"", "quit\n"}) {
+        SCOPED_TRACE(end.empty() ? "end of input" : "quit");
+        TGtpSettings settings;
+        settings.Playouts = 200;
+        settings.Seconds = 0;
+        std::ostringstream log;
+        settings.Log = &log;
+        TGtpEngine engine(settings);
+        std::istringstream in("boardsize 5\ngenmove b\ngenmove w\ngenmove b\n" + end);
+        std::ostringstream out;
+        EXPECT_EQ(RunGtp(engine, in, out), end.empty() ? TGtpEnd::EndOfInput : TGtpEnd::Quit);
+        EXPECT_EQ(engine.Game().Moves().size(), 3u);
+        const std::vector<long> playouts = PlayoutsLogged(log.str());
+        ASSERT_EQ(playouts.size(), 3u);
+        for (const long p : playouts)
+            EXPECT_GE(p, 200);
+    }
 }
 
-TEST(GtpLoop, EndOfInputLetsEverySearchRunItsBudget) {
+// GoGui's "# interrupt" ends the search of the command being answered, even one without a
+// limit, and never a command read after it.
+TEST(GtpLoop, InterruptEndsOnlyTheRunningSearch) {
+    TGtpSettings settings;
+    settings.Seconds = 0;
+    settings.Playouts = 1'000'000'000'000; // only an interrupt ends it
+    std::ostringstream log;
+    settings.Log = &log;
+    TGtpEngine engine(settings);
+    TPipe pipe;
+    std::istream in(&pipe);
+    TFlushRecorder answers;
+    std::ostream out(&answers);
+    TGtpEnd end = TGtpEnd::EndOfInput;
+    std::thread conversation([&] { end = RunGtp(engine, in, out); });
+    pipe.Write("boardsize 9\ngenmove b\n");
+    // The interrupt counts only while genmove runs: send it until genmove has answered.
+    while (answers.Flushers().size() < 2) {
+        pipe.Write("# interrupt\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pipe.Write("quit\n");
+    conversation.join();
+    EXPECT_EQ(end, TGtpEnd::Quit);
+    EXPECT_EQ(engine.Game().Moves().size(), 1u);
+    EXPECT_EQ(answers.str().substr(0, 5), "=\n\n= ");
+    EXPECT_EQ(answers.str().substr(answers.str().size() - 4), "\n=\n\n");
+    EXPECT_EQ(PlayoutsLogged(log.str()).size(), 1u);
+}
+
+// Every line read at once from a command file: the interrupt reaches at most the commands before
+// it, so the search after it keeps its budget.
+TEST(GtpLoop, InterruptNeverReachesALaterCommand) {
     TGtpSettings settings;
     settings.Playouts = 200;
     settings.Seconds = 0;
     std::ostringstream log;
     settings.Log = &log;
     TGtpEngine engine(settings);
-    std::istringstream in("boardsize 5\ngenmove b\ngenmove w\n");
+    std::istringstream in("boardsize 5\ngenmove b\n# interrupt\ngenmove w\n");
     std::ostringstream out;
     RunGtp(engine, in, out);
-    EXPECT_EQ(engine.Game().Moves().size(), 2u);
-    // One log line per search, each with its whole budget.
-    std::istringstream lines(log.str());
-    std::string line;
-    int searches = 0;
-    while (std::getline(lines, line)) {
-        const std::size_t at = line.find(" playouts ");
-        ASSERT_NE(at, std::string::npos) << line;
-        EXPECT_GE(std::stol(line.substr(at + 10)), 200) << line;
-        ++searches;
-    }
-    EXPECT_EQ(searches, 2);
+    const std::vector<long> playouts = PlayoutsLogged(log.str());
+    ASSERT_EQ(playouts.size(), 2u);
+    EXPECT_GE(playouts[1], 200);
+}
+
+// A line over the limit is answered with an error, its id kept, and skipped; a comment over it
+// is skipped silently; a line of exactly the limit is a command.
+TEST(GtpLoop, LongLinesAreRefusedAndSkipped) {
+    TGtpSettings settings;
+    settings.Random = true;
+    TGtpEngine engine(settings);
+    TGtpReadLimits limits;
+    limits.LineBytes = 16;
+    std::istringstream in("1 name\n2 name" + std::string(100, ' ') + "x\n3 name\n# " +
+                          std::string(100, 'c') + "\n4 name\n5 name" + std::string(10, ' ') + "\n" +
+                          std::string(40, 'w') + "\n6 name");
+    std::ostringstream out;
+    EXPECT_EQ(RunGtp(engine, in, out, limits), TGtpEnd::EndOfInput);
+    EXPECT_EQ(out.str(), "=1 Veltane\n\n?2 line too long\n\n=3 Veltane\n\n=4 Veltane\n\n"
+                         "=5 Veltane\n\n? line too long\n\n=6 Veltane\n\n");
+}
+
+// Commands that come faster than they are answered wait in a bounded queue: the reader is never
+// more than a few lines ahead of the answers.
+TEST(GtpLoop, ReadingAheadIsBounded) {
+    TGtpSettings settings;
+    settings.Random = true;
+    TGtpEngine engine(settings);
+    TGtpReadLimits limits;
+    limits.QueuedLines = 4;
+    TRepeatedLines input("showboard\n", 3000, false);
+    std::istream in(&input);
+    TLeadRecorder answers(input);
+    std::ostream out(&answers);
+    EXPECT_EQ(RunGtp(engine, in, out, limits), TGtpEnd::EndOfInput);
+    ASSERT_EQ(answers.Leads.size(), 3000u);
+    for (const int lead : answers.Leads)
+        ASSERT_LE(lead, 6);
+}
+
+// Input that cannot be read, here for want of memory, ends the conversation as a failure, after
+// the answers to what was read.
+TEST(GtpLoop, ReadFailureIsNotACleanEnd) {
+    TGtpSettings settings;
+    settings.Random = true;
+    TGtpEngine engine(settings);
+    TRepeatedLines input("name\n", 2, true);
+    std::istream in(&input);
+    std::ostringstream out;
+    EXPECT_EQ(RunGtp(engine, in, out), TGtpEnd::ReadFailure);
+    EXPECT_EQ(out.str(), "= Veltane\n\n= Veltane\n\n");
 }

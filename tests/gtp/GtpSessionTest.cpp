@@ -101,7 +101,8 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "kgs-genmove_cleanup",
                                                "veltane-geometry",
                                                "veltane-ownership",
-                                               "veltane-rules"};
+                                               "veltane-rules",
+                                               "gogui-interrupt"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names)
         EXPECT_EQ(engine.Execute("known_command " + name), "= true\n\n");
@@ -119,11 +120,14 @@ TEST(GtpSession, MalformedCommandsAreRefused) {
                          {"boardsize -3", "? syntax error\n\n"},
                          {"boardsize 1", "? unacceptable size\n\n"},
                          {"boardsize 26", "? unacceptable size\n\n"},
-                         {"boardsize 99999999999999999999", "? syntax error\n\n"},
+                         {"boardsize 99999999999999999999", "? unacceptable size\n\n"},
+                         {"veltane-geometry torus 99999999999 9", "? unacceptable size\n\n"},
                          {"komi", "? syntax error\n\n"},
                          {"komi 6.5x", "? syntax error\n\n"},
                          {"komi nan", "? syntax error\n\n"},
                          {"komi 1e999", "? syntax error\n\n"},
+                         {"komi " + std::string(39, '9'),
+                          "? komi must be a multiple of 0.5 from -100 to 100\n\n"},
                          {"play", "? syntax error\n\n"},
                          {"play red A1", "? syntax error\n\n"},
                          {"play b", "? syntax error\n\n"},
@@ -141,10 +145,33 @@ TEST(GtpSession, MalformedCommandsAreRefused) {
                          {"final_status_list undecided", "? syntax error\n\n"},
                          {"time_settings 1 2", "? syntax error\n\n"},
                          {"time_left b x 0", "? syntax error\n\n"},
+                         {"time_left b - 0", "? syntax error\n\n"},
+                         {"time_left b 5 -1", "? syntax error\n\n"},
                          {"known_command", "? syntax error\n\n"},
-                         {"quit now", "? syntax error\n\n"},
                      });
     EXPECT_FALSE(engine.QuitRequested());
+}
+
+// Edges of what GTP accepts: the komi range's ends, and a clock that has run past zero (sent by
+// controllers after an overrun) as no time left.
+TEST(GtpSession, EdgeValuesAreAccepted) {
+    TGtpEngine engine(RandomSettings());
+    Converse(engine, {
+                         {"boardsize 3", "=\n\n"},
+                         {"komi -100", "=\n\n"},
+                         {"final_score", "= B+100\n\n"},
+                         {"komi 100", "=\n\n"},
+                         {"final_score", "= W+100\n\n"},
+                         {"time_left b -1 0", "=\n\n"},
+                         {"time_left w -2147483648 0", "=\n\n"},
+                     });
+}
+
+// quit never fails in GTP version 2: with arguments too it is answered and ends the session.
+TEST(GtpSession, QuitWithArgumentsQuits) {
+    TGtpEngine engine(RandomSettings());
+    EXPECT_EQ(engine.Execute("4 quit now"), "=4\n\n");
+    EXPECT_TRUE(engine.QuitRequested());
 }
 
 TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
@@ -193,6 +220,12 @@ TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {
                           "ame\x1b",
                           "= Veltane\n\n"},
                          {"na#me", "? unknown command\n\n"},
+                         // "#" and a digit write a vertex only as play's vertex.
+                         {"#1 text", ""},
+                         {"#1", ""},
+                         {"7 #2 name", "?7 missing command\n\n"},
+                         {"name #3", "= Veltane\n\n"},
+                         {"play #4 b", "? syntax error\n\n"},
                          {"\xff\xfe", "? unknown command\n\n"},
                          {"boardsize\t3", "=\n\n"},
                          {"play b #4", "=\n\n"},

@@ -301,6 +301,38 @@ TEST(PlayerPosition, KnowsTheKoBanOfTheBoard) {
 }
 } // namespace
 
+TEST(PlayerSearch, UnderSuperkoTheSearchNeverOffersAnEarlierPosition) {
+    // . X O . .    Black has taken the ko at (2, 1); both passed. White's retake at (1, 1)
+    // X . X O .    is the move that wins back the stone, and brings back the first position.
+    // . X O . .
+    for (const TRepetitionRule rule : {TRepetitionRule::Basic, TRepetitionRule::Superko}) {
+        auto board = NewBoard<TGridGraph>(5, 3);
+        board->NewGame(TStone::Black);
+        board->Repetition = rule;
+        SetStones(*board, {".XO..", "XO.O.", ".XO.."});
+        ASSERT_EQ(board->Play({TStone::Black, board->At(2, 1), true}), TRefusal::None);
+        ASSERT_EQ(board->Play({TStone::White, NoPoint, true}), TRefusal::None);
+        ASSERT_EQ(board->Play({TStone::Black, NoPoint, true}), TRefusal::None);
+        const std::int32_t retake = board->At(1, 1);
+        TPlayer player(*board);
+        player.SetPosition(*board);
+        int retakes = 0;
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            const TSearchResult result = player.Search(Playouts(2000, 1, seed));
+            retakes += result.Move == retake;
+            if (result.Move >= 0) {
+                EXPECT_NE(board->Refusal({TStone::White, result.Move, true}),
+                          TRefusal::Repetition);
+            }
+        }
+        if (rule == TRepetitionRule::Basic) {
+            EXPECT_GT(retakes, 0);
+        } else {
+            EXPECT_EQ(retakes, 0);
+        }
+    }
+}
+
 namespace {
 // The search goes on from the subtree of the two moves played since the last one, and only
 // from that.

@@ -135,3 +135,19 @@ TEST_F(TermsTest, TheDialogShowsTheTermsAndItsPresetsFillTheFields) {
     EXPECT_EQ(ReadTermsFields(dialog.Fields(), read), "");
     EXPECT_EQ(read, AreaTerms());
 }
+
+TEST_F(TermsTest, ARecordsTermsLoadWithItAndWhatWasIgnoredIsSaid) {
+    const QString file = Settings.filePath("odd.sgf");
+    {
+        std::FILE* out = std::fopen(file.toLocal8Bit().constData(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("(;SZ[9]RU[Chinese]KM[7.5]HA[2];W[ee])", out);
+        std::fclose(out);
+    }
+    Form->LoadFile(file);
+    EXPECT_EQ(Form->Session.Notes.Terms, AreaTerms());
+    ASSERT_EQ(Desktop.Messages.size(), 1);
+    EXPECT_TRUE(Desktop.Messages[0].contains("HA")) << Desktop.Messages[0].toStdString();
+    EXPECT_EQ(Form->TermsBar->TermsLabel->text(), "Area · superko · komi 7.5");
+    EXPECT_FALSE(Form->TermsBar->TermsLabel->isHidden());
+}
