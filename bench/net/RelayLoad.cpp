@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -111,6 +112,9 @@ struct TPlayer {
                 break;
             case TEventKind::Error:
                 ++Refused;
+                if (std::getenv("VELTANE_BENCH_VERBOSE"))
+                    std::fprintf(stderr, "refused: %s %s\n", ErrorName(event.Error).data(),
+                                 event.Text.c_str());
                 break;
             default:
                 break;
@@ -225,7 +229,10 @@ int Latency(int Moves) {
         const std::int32_t before = mover.Moves;
         const long refused = mover.Refused;
         mover.Move(clock.nsecsElapsed());
-        Pump([&] { return mover.Moves > before || mover.Refused > refused; }, 5000);
+        Pump([&] {
+            return (game.Black->Moves > before && game.White->Moves > before) ||
+                   mover.Refused > refused;
+        }, 5000);
     }
     std::printf("latency: %zu moves through the relay on loopback, median %.2f ms, p99 %.2f ms\n",
                 latencies.size(), Quantile(latencies, 0.5), Quantile(latencies, 0.99));

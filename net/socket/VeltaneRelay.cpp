@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -81,6 +82,12 @@ int main(int argc, char* argv[]) {
     options.CertificateFile = parser.value(QStringLiteral("certificate"));
     options.KeyFile = parser.value(QStringLiteral("key"));
 
+    // A connection takes a descriptor: as many as the system lets this program have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     TRelayServer relay(options);
     relay.StoreFailed = [](const QString& message) {
         std::fprintf(stderr, "veltane-relay: %s\n", qPrintable(message));
