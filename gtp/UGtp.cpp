@@ -409,7 +409,7 @@ double TGtpEngine::MoveSeconds(TStone Colour) const {
     return std::max(0.05, std::min(seconds, share));
 }
 
-TSearchResult TGtpEngine::Think(TStone Colour) {
+TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     const TBoard& board = State.Board();
     if (!Player)
         Player = std::make_unique<TPlayer>(board);
@@ -427,6 +427,10 @@ TSearchResult TGtpEngine::Think(TStone Colour) {
     limits.Threads = Settings.Threads;
     limits.Playouts = Settings.Playouts;
     limits.Seconds = MoveSeconds(Colour);
+    if (AtLeast > 0) {
+        limits.Playouts = std::max(limits.Playouts, AtLeast);
+        limits.Seconds = 0;
+    }
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.
     limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
@@ -435,6 +439,7 @@ TSearchResult TGtpEngine::Think(TStone Colour) {
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
     OwnershipStones = colours;
+    OwnershipPlayouts = result.Playouts;
     if (Settings.Log)
         *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
@@ -495,11 +500,11 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
     return {true, VertexName(State.Board(), move)};
 }
 
-const std::vector<float>& TGtpEngine::Ownership() {
-    if (OwnershipStones.empty() || OwnershipStones != Stones()) {
+const std::vector<float>& TGtpEngine::Ownership(std::int64_t AtLeast) {
+    if (OwnershipStones.empty() || OwnershipStones != Stones() || OwnershipPlayouts < AtLeast) {
         const std::vector<TMove> moves = State.Moves();
         const TStone toMove = moves.empty() ? TStone::Black : Opponent(moves.back().Colour);
-        Think(toMove);
+        Think(toMove, AtLeast);
     }
     return LastOwnership;
 }
@@ -508,7 +513,8 @@ std::vector<bool> TGtpEngine::DeadFlags() {
     std::vector<bool> dead(static_cast<std::size_t>(State.Board().PointCount), false);
     if (Settings.Random)
         return dead;
-    const std::vector<float>& owned = Ownership();
+    // Dead stones are judged on a search long enough to settle them, whatever a move's budget.
+    const std::vector<float>& owned = Ownership(ScoringPlayouts);
     for (const std::int32_t p : Player->DeadStones(owned))
         dead[static_cast<std::size_t>(p)] = true;
     return dead;

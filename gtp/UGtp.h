@@ -93,10 +93,12 @@ private:
 
     void NewBoard(TKind Kind, const TBoardSize& Size);
     std::vector<TStone> Stones() const;
-    // The search of the current position for Colour with this move's budget.
-    TSearchResult Think(TStone Colour);
-    // The ownership of the current position, one value per point, searched once per position.
-    const std::vector<float>& Ownership();
+    // The search of the current position for Colour with this move's budget, or with at
+    // least AtLeast playouts and no time limit.
+    TSearchResult Think(TStone Colour, std::int64_t AtLeast = 0);
+    // The ownership of the current position, one value per point, searched once per position
+    // (again when the last search had fewer than AtLeast playouts).
+    const std::vector<float>& Ownership(std::int64_t AtLeast = 0);
     std::vector<bool> DeadFlags();
     double MoveSeconds(TStone Colour) const;
     // A legal move for Colour onto a liberty of an enemy stone the player judges dead in the
@@ -113,6 +115,8 @@ private:
     // The last search's ownership, one value per point, and the stones it was searched on.
     std::vector<float> LastOwnership;
     std::vector<TStone> OwnershipStones;
+    std::int64_t OwnershipPlayouts = 0;
+    static constexpr std::int64_t ScoringPlayouts = 10000;
     struct TClock {
         double MainTime = 0, ByoYomiTime = 0;
         std::int32_t ByoYomiStones = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/UBoard.h"
 #include "engine/UFloods.h"
+#include "player/ULadder.h"
 #include "player/UPatterns.h"
 #include "player/UPlayout.h"
 #include "player/UTree.h"
@@ -28,7 +29,7 @@ struct TShared {
     const TGraph& Graph;
     const TPlayoutBoard& Root;
     const TPlayerOptions& Options;
-    TTree Tree;
+    TTree& Tree;
     double Komi;
     std::int64_t Budget;
     double Seconds;
@@ -42,8 +43,8 @@ struct TShared {
     std::atomic<bool> Finished{false};
 
     TShared(const TGraph& Graph, const TPlayoutBoard& Root, const TPlayerOptions& Options,
-            std::int64_t Room)
-        : Graph(Graph), Root(Root), Options(Options), Tree(Room) {}
+            TTree& Tree)
+        : Graph(Graph), Root(Root), Options(Options), Tree(Tree) {}
 
     double Elapsed() const { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 };
@@ -52,13 +53,20 @@ double Mean(std::int32_t Wins, std::int32_t Visits) {
     return Visits > 0 ? 0.5 * Wins / Visits : 0.5;
 }
 
+// The win rate of a node's real playouts, without its prior; the prior's mean before any.
+double RealMean(const TNode& Node) {
+    const std::int32_t visits = Relaxed::Load(Node.Visits) - Node.PriorVisits;
+    return visits > 0 ? Mean(Relaxed::Load(Node.Wins) - Node.PriorWins, visits)
+                      : Mean(Node.PriorWins, Node.PriorVisits);
+}
+
 // One search thread: its own board, policy, generator and tallies.
 class TWorker {
 public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
-          Policy(Shared.Graph,
-                 {Shared.Options.CaptureEscape, Shared.Options.Patterns, Shared.Options.SelfAtari}),
+          Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
+                                Shared.Options.SelfAtari, Shared.Options.Ladders}),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
@@ -133,7 +141,8 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
         wins = PassWins;
     } else if (Shared.Options.Priors) {
         const TStone mover = Position.ToMove();
-        bool capture = false, escape = false;
+        bool capture = false, atari = false;
+        std::int32_t escape = NoPoint;
         const auto& links = Shared.Graph.Neighbours[static_cast<std::size_t>(p)];
         for (std::int32_t k = 0; k < Shared.Graph.NeighbourCount[static_cast<std::size_t>(p)];
              ++k) {
@@ -142,15 +151,23 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
             if (c == Opponent(mover) && Position.InAtari(m))
                 capture = true;
             else if (c == mover && Position.InAtari(m))
-                escape = true;
+                escape = m;
+            else if (c == Opponent(mover) && Position.Liberties(m, 3) == 2)
+                atari = true;
         }
         std::int32_t size = 0;
-        const std::int32_t liberties = Position.LibertiesAfter(p, 2, size);
-        if (capture || (escape && liberties >= 2)) {
+        const std::int32_t liberties = Position.LibertiesAfter(p, 3, size);
+        // Running out into a ladder only loses more stones.
+        const bool runs =
+            escape != NoPoint && liberties >= 2 &&
+            (liberties >= 3 || capture || !Shared.Options.Ladders || !Laddered(Position, escape));
+        const bool caught = Shared.Options.Ladders && !capture && atari && liberties >= 2 &&
+                            LadderAtari(Position, p);
+        if (capture || runs || caught) {
             visits += TacticVisits;
             wins += TacticWins;
         }
-        if (liberties < 2 && !capture)
+        if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
         if (DistanceMark[static_cast<std::size_t>(p)] == Mark) {
             const std::int32_t near = NearVisits[Distance[static_cast<std::size_t>(p)]];
@@ -165,6 +182,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
     Child.Visits = visits;
     Child.Wins = wins;
     Child.PriorVisits = static_cast<std::int16_t>(visits);
+    Child.PriorWins = static_cast<std::int16_t>(wins);
 }
 
 bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
@@ -325,7 +343,53 @@ const TNode* BestChild(TTree& Tree) {
     }
     return best;
 }
+// Copies Source's subtree into To, a fresh tree, with Source as the root; what does not fit in
+// To's pool stays unexpanded.
+void CopySubtree(TTree& From, const TNode& Source, TTree& To) {
+    const auto copy = [](const TNode& Node, TNode& Into) {
+        Into = Node;
+        Into.FirstChild = -1;
+        Into.ChildCount = 0;
+        Into.Expanding = 0;
+    };
+    copy(Source, To.Root());
+    std::vector<std::pair<const TNode*, std::int32_t>> queue = {{&Source, 0}};
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto [source, into] = queue[next];
+        const TNode* children = From.Children(const_cast<TNode&>(*source));
+        if (children == nullptr)
+            continue;
+        const std::int32_t first = To.Allocate(source->ChildCount);
+        if (first < 0)
+            continue;
+        for (std::int32_t i = 0; i < source->ChildCount; ++i) {
+            copy(children[i], To.At(first + i));
+            queue.emplace_back(&children[i], first + i);
+        }
+        TNode& target = To.At(into);
+        target.ChildCount = source->ChildCount;
+        target.Expanding = 1;
+        To.Publish(target, first);
+    }
+}
+
+// The child of Node that played Move (NoPoint for a pass), or nullptr.
+const TNode* ChildWith(TTree& Tree, const TNode& Node, std::int32_t Move) {
+    const TNode* children = Tree.Children(const_cast<TNode&>(Node));
+    for (std::int32_t i = 0; children != nullptr && i < Node.ChildCount; ++i)
+        if (children[i].Move == Move)
+            return &children[i];
+    return nullptr;
+}
 } // namespace
+
+// The last search's tree and the position it was searched on.
+struct TPlayer::TKeptTree {
+    std::unique_ptr<TTree> Tree;
+    std::vector<TStone> Stones, Previous;
+    TStone Mover = TStone::Black;
+    double Komi = 0;
+};
 
 TPlayer::TPlayer(const TBoard& Board)
     : Points(std::make_unique<TGraph>(Board)),
@@ -357,6 +421,51 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
     OpponentPassed = Passed;
 }
 
+const TNode* TPlayer::ReusableRoot() const {
+    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+        Kept->Stones.size() != Stones.size())
+        return nullptr;
+    // The two moves since: a stone of each colour where the kept position was empty, or a pass.
+    std::int32_t ours = NoPoint, theirs = NoPoint;
+    for (std::size_t p = 0; p < Stones.size(); ++p) {
+        if (Kept->Stones[p] != TStone::Empty || Stones[p] == TStone::Empty)
+            continue;
+        std::int32_t& move = Stones[p] == Mover ? ours : theirs;
+        if (move != NoPoint)
+            return nullptr;
+        move = static_cast<std::int32_t>(p);
+    }
+    if (ours == NoPoint && theirs == NoPoint)
+        return nullptr; // two passes end the game; the same position again is a new search
+    TTree& tree = *Kept->Tree;
+    const TNode* ourNode = ChildWith(tree, tree.Root(), ours);
+    const TNode* theirNode = ourNode ? ChildWith(tree, *ourNode, theirs) : nullptr;
+    if (theirNode == nullptr)
+        return nullptr;
+    // Those moves must make this very position, captures and repetition ban included.
+    TPlayoutBoard board(*Points);
+    board.SetPosition(Kept->Stones, Kept->Previous, Mover);
+    for (const std::int32_t move : {ours, theirs}) {
+        if (move == NoPoint)
+            board.Pass();
+        else if (board.IsLegal(move))
+            board.Play(move);
+        else
+            return nullptr;
+    }
+    for (std::size_t p = 0; p < Stones.size(); ++p)
+        if (board.Colour(static_cast<std::int32_t>(p)) != Stones[p])
+            return nullptr;
+    if (!Previous.empty() && theirs != NoPoint) {
+        TPlayoutBoard now(*Points);
+        now.SetPosition(Stones, Previous, Mover);
+        for (std::int32_t p = 0; p < Points->PointCount; ++p)
+            if (now.IsLegal(p) != board.IsLegal(p))
+                return nullptr;
+    }
+    return theirNode;
+}
+
 TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop,
                               std::function<void(const TSearchProgress&)> Progress) {
     const std::int32_t n = Points->PointCount;
@@ -373,7 +482,19 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (budget > 0)
         room = std::min(room, (budget / expandAt + 2) * (n + 1) + 1);
 
-    TShared shared(*Points, root, Options, room);
+    // The subtree of the moves played since the last search, when there is one, goes on.
+    const TNode* reused = ReusableRoot();
+    if (reused != nullptr)
+        room = std::min<std::int64_t>(room + Kept->Tree->Used(), INT32_MAX);
+    auto tree = std::make_unique<TTree>(room);
+    std::int64_t reusedPlayouts = 0;
+    if (reused != nullptr) {
+        CopySubtree(*Kept->Tree, *reused, *tree);
+        reusedPlayouts = Relaxed::Load(tree->Root().Visits) - tree->Root().PriorVisits;
+    }
+    if (Kept)
+        Kept->Tree.reset();
+    TShared shared(*Points, root, Options, *tree);
     shared.Komi = Komi;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
@@ -396,7 +517,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
-            progress.WinRate = Mean(Relaxed::Load(best->Wins), Relaxed::Load(best->Visits));
+            progress.WinRate = RealMean(*best);
         }
         Progress(progress);
     };
@@ -409,6 +530,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
 
     TSearchResult result;
     result.Nodes = std::min(shared.Tree.Used(), room);
+    result.Reused = reusedPlayouts;
     result.Ownership.assign(static_cast<std::size_t>(n), 0.0f);
     for (const auto& w : workers) {
         result.Playouts += w->Playouts.load();
@@ -420,49 +542,91 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
             o /= static_cast<float>(result.Playouts);
 
     const TNode* best = BestChild(shared.Tree);
-    if (best == nullptr || best->Move == NoPoint) {
-        result.Move = NoPoint;
-        result.WinRate = best != nullptr ? Mean(best->Wins, best->Visits) : 0.5;
-        return result;
-    }
-    result.Move = best->Move;
-    result.WinRate = Mean(best->Wins, best->Visits);
+    result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;
+    result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
     int low = 0;
-    if (TResignRule{ResignWinRate}.Resigns(result, low)) {
+    if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
-        return result;
-    }
-    // After the opponent's pass, a pass of ours ends the game: take it when it wins.
-    if (OpponentPassed) {
+    // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
+    // the search, which reads on past the count, agrees that the game is won. Playing on costs
+    // nothing under area scoring.
+    if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
         const double score = AreaScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = NoPoint;
     }
+    if (!Kept)
+        Kept = std::make_unique<TKeptTree>();
+    Kept->Tree = std::move(tree);
+    Kept->Stones = Stones;
+    Kept->Previous = Previous;
+    Kept->Mover = Mover;
+    Kept->Komi = Komi;
     return result;
 }
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
     const std::int32_t n = Points->PointCount;
-    const auto colourOf = [&](std::int32_t p) { return Stones[static_cast<std::size_t>(p)]; };
-    TFloodScratch scratch;
+    struct TGroupOf {
+        std::vector<std::int32_t> Stones;
+        std::int32_t Liberties = 0;
+        double Life = 0; // mean ownership for the group's own colour, -1 .. 1
+    };
+    std::vector<TStone> stones = Stones;
+    const auto colourOf = [&](std::int32_t p) { return stones[static_cast<std::size_t>(p)]; };
+    TFloodScratch scratch, liberties;
     scratch.Resize(n);
-    std::vector<std::int32_t> dead;
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    for (std::int32_t start = 0; start < n; ++start) {
-        const TStone colour = Stones[static_cast<std::size_t>(start)];
-        if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
-            continue;
-        const std::span<const std::int32_t> group =
-            GroupOf(scratch, start, Points->Links(), colourOf);
-        double sum = 0;
-        for (const std::int32_t p : group) {
-            seen[static_cast<std::size_t>(p)] = true;
-            sum += Ownership[static_cast<std::size_t>(p)];
+    liberties.Resize(n);
+    // Every group on the stones left with its liberties and how well the playouts thought it
+    // lived.
+    const auto groups = [&] {
+        std::vector<TGroupOf> found;
+        std::vector<bool> seen(static_cast<std::size_t>(n), false);
+        for (std::int32_t start = 0; start < n; ++start) {
+            const TStone colour = stones[static_cast<std::size_t>(start)];
+            if (colour == TStone::Empty || seen[static_cast<std::size_t>(start)])
+                continue;
+            const std::span<const std::int32_t> group =
+                GroupOf(scratch, start, Points->Links(), colourOf);
+            TGroupOf g;
+            g.Stones.assign(group.begin(), group.end());
+            liberties.NextVisit();
+            double sum = 0;
+            for (const std::int32_t p : g.Stones) {
+                seen[static_cast<std::size_t>(p)] = true;
+                sum += Ownership[static_cast<std::size_t>(p)];
+                for (const std::int32_t m : Points->Links()(p))
+                    if (colourOf(m) == TStone::Empty && !liberties.Marked(m)) {
+                        liberties.Mark(m);
+                        ++g.Liberties;
+                    }
+            }
+            const double mean = sum / static_cast<double>(g.Stones.size());
+            g.Life = colour == TStone::Black ? mean : -mean;
+            found.push_back(std::move(g));
         }
-        // Dead: its points end as the opponent's in three playouts of four, on average.
-        const double mean = sum / static_cast<double>(group.size());
-        if ((colour == TStone::Black && mean < -0.5) || (colour == TStone::White && mean > 0.5))
-            dead.insert(dead.end(), group.begin(), group.end());
+        return found;
+    };
+    std::vector<std::int32_t> dead;
+    // Read out the captures first: a group in atari is taken, whatever the playouts said. The
+    // one the playouts gave least chance goes first, and the liberties are counted again, so
+    // that of two groups in atari against each other the capturer lives.
+    for (;;) {
+        const std::vector<TGroupOf> found = groups();
+        const TGroupOf* taken = nullptr;
+        for (const TGroupOf& g : found)
+            if (g.Liberties == 1 && (taken == nullptr || g.Life < taken->Life))
+                taken = &g;
+        if (taken == nullptr) {
+            // Then dead: its points end as the opponent's in three playouts of four, on average.
+            for (const TGroupOf& g : found)
+                if (g.Life < -0.5)
+                    dead.insert(dead.end(), g.Stones.begin(), g.Stones.end());
+            break;
+        }
+        for (const std::int32_t s : taken->Stones)
+            stones[static_cast<std::size_t>(s)] = TStone::Empty;
+        dead.insert(dead.end(), taken->Stones.begin(), taken->Stones.end());
     }
     std::sort(dead.begin(), dead.end());
     return dead;

@@ -35,6 +35,7 @@ struct TSearchResult {
     double WinRate = 0.5;        // for the side to move
     std::int64_t Playouts = 0;
     std::int64_t Nodes = 0;
+    std::int64_t Reused = 0; // playouts of the last search's subtree that this one went on from
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
 };
 
@@ -58,6 +59,8 @@ struct TPlayerOptions {
     bool CaptureEscape = true; // playouts answer ataris near the last move
     bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
     bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
+    bool Ladders = true;       // playouts and priors read ladders before running out of atari
+    bool ReuseTree = true;     // the subtree of the two moves since the last search goes on
     double Exploration = 0.0;  // UCB term's constant
     double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
 };
@@ -82,6 +85,8 @@ public:
 
     double Komi = 6.5;
     double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
+    // After the opponent's pass, passes on a winning count only with a search this sure.
+    double PassWinRate = 0.5;
     TPlayerOptions Options;
 
     // Searches the position set; Stop (read every playout) ends it early; Progress is called
@@ -89,7 +94,9 @@ public:
     TSearchResult Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop = nullptr,
                          std::function<void(const TSearchProgress&)> Progress = {});
 
-    // Points of the groups judged dead: most of their points end as the opponent's.
+    // Points of the groups judged dead: every group in atari (read out one capture at a time,
+    // the least likely to live first), then those whose points end as the opponent's in three
+    // playouts of four on average.
     std::vector<std::int32_t> DeadStones(const std::vector<float>& Ownership) const;
     // Black's area minus White's minus komi on the position set, with Dead taken off; empty
     // regions count for a colour when they touch that colour only (Chinese area scoring).
@@ -100,9 +107,15 @@ public:
     TStone ToMove() const { return Mover; }
 
 private:
+    struct TKeptTree;
+    // The kept tree's node for the position set, when it follows from the kept position by one
+    // move of each side; nullptr otherwise.
+    const struct TNode* ReusableRoot() const;
+
     std::unique_ptr<TGraph> Points;
     std::vector<TStone> Stones, Previous;
     std::vector<std::int32_t> RootRefused; // stones the game's superko forbids now
     TStone Mover = TStone::Black;
     bool OpponentPassed = false;
+    std::unique_ptr<TKeptTree> Kept;
 };

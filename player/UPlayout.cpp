@@ -1,5 +1,6 @@
 #include "player/UPlayout.h"
 
+#include "player/ULadder.h"
 #include "player/UPatterns.h"
 
 #include <algorithm>
@@ -99,10 +100,11 @@ void TPlayoutPolicy::AtariAnswers(const TPlayoutBoard& Board,
         const std::int32_t m = links[static_cast<std::size_t>(k)];
         if (Board.Colour(m) != mover || !Board.InAtari(m))
             continue;
-        // Run out when that gives two liberties at least...
+        // Run out when that gives three liberties, or two and no ladder...
         const std::int32_t liberty = Board.AtariLiberty(m);
         std::int32_t size = 0;
-        if (Board.LibertiesAfter(liberty, 2, size) >= 2)
+        const std::int32_t after = Board.LibertiesAfter(liberty, 3, size);
+        if (after >= 3 || (after == 2 && (!Options.Ladders || !Laddered(Board, m))))
             AddOnce(Moves, liberty);
         // ...or take an enemy group beside ours that is in atari itself.
         const std::int32_t head = Board.GroupHead(m);

@@ -26,6 +26,7 @@ struct TPlayoutOptions {
     bool CaptureEscape = true;
     bool Patterns = true;
     bool SelfAtari = true;
+    bool Ladders = true; // no running out of atari into a ladder
 };
 
 class TPlayoutPolicy {

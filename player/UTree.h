@@ -2,11 +2,12 @@
 // The search tree: nodes in one preallocated pool, shared by the search threads.
 //
 // Who reads and writes what, and in which order:
-// - Move, PriorVisits and the first Visits and Wins of a node (its priors) are written once, by
-//   the one thread that expands its parent, before the parent's FirstChild is published. The
-//   same thread writes the parent's ChildCount before that. Publish is a release store;
-//   Children is an acquire load: a thread that sees the children sees them complete, and may
-//   then read Move, PriorVisits and ChildCount as plain fields, which never change again.
+// - Move, PriorVisits, PriorWins and the first Visits and Wins of a node (its priors) are
+//   written once, by the one thread that expands its parent, before the parent's FirstChild is
+//   published. The same thread writes the parent's ChildCount before that. Publish is a
+//   release store; Children is an acquire load: a thread that sees the children sees them
+//   complete, and may then read Move, PriorVisits, PriorWins and ChildCount as plain fields,
+//   which never change again.
 // - Visits and Wins are added to by every thread (Relaxed::Add) and read by every thread
 //   (Relaxed::Load), with no order between them or between nodes. A descent adds its visit
 //   at once and its wins only after the playout, so a reader may see the visit without the
@@ -37,7 +38,8 @@ struct TNode {
     std::int16_t ChildCount;
     std::int16_t PriorVisits; // the part of Visits that is prior
     std::uint8_t Expanding;   // set by the one thread that expands the node
-    std::uint8_t Padding[3];
+    std::uint8_t Padding;
+    std::int16_t PriorWins; // the part of Wins that is prior
 };
 static_assert(sizeof(TNode) == 32);
 

@@ -216,6 +216,12 @@ def play_game(number, args):
             result["reason"] = "move limit"
         if result["winner"] is None:
             score_game(result, players, moves, args)
+            if args.check_score and result["reason"] == "two passes":
+                # The first program's own count of the finished game, against the referee's.
+                try:
+                    result["check"] = score_value(players["first"].ask("final_score"))
+                except GtpError:
+                    result["check"] = None
     finally:
         for program in players.values():
             program.close()
@@ -320,6 +326,9 @@ def main():
     parser.add_argument("--sgf-dir", default="", help="where to write a record of every game")
     parser.add_argument("--stderr", action="store_true", help="show the programs' stderr")
     parser.add_argument("--label", default="", help="name of this match in the summary")
+    parser.add_argument("--check-score", action="store_true",
+                        help="also ask the first program's final_score of games ended by two "
+                             "passes and count how often it agrees with the deciding score")
     args = parser.parse_args()
 
     lock = threading.Lock()
@@ -327,11 +336,13 @@ def main():
 
     def one(number):
         result = play_game(number, args)
+        check = result.get("check")
+        checked = f" (first scored {check:+g})" if check is not None else ""
         with lock:
             results.append(result)
             print(f"game {number}: black {result['black']} white {result['white']} "
                   f"{format_result(result)} ({result['reason']}{', disputed' if result['disputed'] else ''}) "
-                  f"moves {result['moves']} {result['seconds']} s", flush=True)
+                  f"moves {result['moves']} {result['seconds']} s{checked}", flush=True)
         return result
 
     with ThreadPoolExecutor(max_workers=max(1, args.parallel)) as pool:
@@ -360,6 +371,14 @@ def summarise(args, results):
           f"as white {white_wins}/{len(as_white)}, undecided {draws}, disputed {disputed}"
           f"{f', not started {len(failed)}' if failed else ''}",
           flush=True)
+    checked = [r for r in results if r.get("check") is not None and r["score"] is not None]
+    if checked:
+        same = sum(1 for r in checked if r["check"] == r["score"])
+        sign = lambda v: (v > 0) - (v < 0)
+        winner = sum(1 for r in checked if sign(r["check"]) == sign(r["score"]))
+        print(f"scores {label}: of {len(checked)} games ended by two passes the first's "
+              f"final_score gave the same score in {same} and the same winner in {winner}",
+              flush=True)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // The search: the same game from the same seed, the obvious tactics, the end of the game,
 // ownership and dead stones, and stopping on request.
-#include "shapes/UKinds.h"
 #include "player/UPlayer.h"
+#include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +141,95 @@ TEST(PlayerEnd, OwnershipFindsTheDeadStone) {
     EXPECT_EQ(d.Player->AreaScore({}), 9 - 37 - 6.5);
 }
 
+// A white pair in Black's eye space: either point it could fill puts it in atari. The naive
+// count takes the pair as alive and the two points beside it for nobody's.
+TEST(PlayerEnd, OwnershipFindsTheDeadGroupTheNaiveCountCallsAlive) {
+    TDiagram d(
+        {
+            ".X.X.XO.O", //
+            "XXXXXXOOO", //
+            "X.OO.XOOO", //
+            "XXXXXXOOO", //
+            ".X.X.XO.O", //
+        },
+        TStone::Black);
+    d.Player->Komi = 0.5;
+    const TSearchResult r = d.Player->Search(Playouts(4000));
+    const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
+    EXPECT_EQ(dead, (std::vector<std::int32_t>{d.At(2, 2), d.At(3, 2)}));
+    EXPECT_EQ(d.Player->AreaScore(dead), 30 - 15 - 0.5);
+    EXPECT_EQ(d.Player->AreaScore({}), 26 - 17 - 0.5);
+}
+
+std::vector<float> EvenOwnership(const TDiagram& D, float Value = 0) {
+    return std::vector<float>(static_cast<std::size_t>(D.Board->PointCount), Value);
+}
+
+// White's stone at (1, 1) has one liberty left; whatever the playouts said, it is taken.
+TEST(PlayerEnd, AStoneInAtariIsNeverCountedAlive) {
+    TDiagram d(
+        {
+            ".X.O.", //
+            "XOXO.", //
+            "...O.", //
+            "...O.", //
+        },
+        TStone::Black);
+    // Nobody's, or every stone its own colour's in every playout.
+    std::vector<float> alive = EvenOwnership(d);
+    for (std::int32_t p = 0; p < d.Board->PointCount; ++p) {
+        const TStone c = d.Board->Position().Colours[static_cast<std::size_t>(p)];
+        alive[static_cast<std::size_t>(p)] = c == TStone::Black   ? 1.0f
+                                             : c == TStone::White ? -1.0f
+                                                                  : 0.0f;
+    }
+    for (const std::vector<float>& owned : {EvenOwnership(d), alive})
+        EXPECT_EQ(d.Player->DeadStones(owned), std::vector<std::int32_t>{d.At(1, 1)});
+}
+
+// Three stones in atari against each other: Black's two share (0, 0), White's one (2, 1).
+// The group the playouts gave least chance is taken first, and the other side lives.
+TEST(PlayerEnd, OfTwoGroupsInAtariAgainstEachOtherTheCapturerLives) {
+    TDiagram d(
+        {
+            ".XO.", //
+            "XO..", //
+        },
+        TStone::Black);
+    std::vector<float> owned = EvenOwnership(d);
+    owned[static_cast<std::size_t>(d.At(1, 1))] = 0.2f; // White's stone leans Black's
+    EXPECT_EQ(d.Player->DeadStones(owned), std::vector<std::int32_t>{d.At(1, 1)});
+    owned[static_cast<std::size_t>(d.At(1, 1))] = -0.2f;
+    owned[static_cast<std::size_t>(d.At(1, 0))] = -0.3f; // Black's lean White's
+    owned[static_cast<std::size_t>(d.At(0, 1))] = -0.3f;
+    EXPECT_EQ(d.Player->DeadStones(owned), (std::vector<std::int32_t>{d.At(1, 0), d.At(0, 1)}));
+}
+
+// A seki: the two pairs share both liberties, and whoever fills one is taken. Both live, the
+// shared points count for nobody, and Black, winning so, passes.
+TEST(PlayerEnd, BothSidesOfASekiLive) {
+    const std::vector<std::string> seki = {
+        "X.O", //
+        "X.O", //
+    };
+    TDiagram d(seki, TStone::Black);
+    d.Player->Komi = -0.5;
+    const TSearchResult r = d.Player->Search(Playouts(2000));
+    EXPECT_EQ(r.Move, NoPoint);
+    EXPECT_TRUE(d.Player->DeadStones(r.Ownership).empty());
+    EXPECT_EQ(d.Player->AreaScore(d.Player->DeadStones(r.Ownership)), 0.5);
+}
+
+// After the opponent's pass a winning count alone is not enough: the search must agree.
+TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
+    TDiagram d(SettledGame, TStone::Black);
+    d.Player->Komi = 0.5;
+    d.Player->SetPosition(ColoursOf(*d.Board), {}, TStone::Black, true);
+    d.Player->PassWinRate = 1.01; // no search is that sure
+    const TSearchResult r = d.Player->Search(Playouts(1000));
+    EXPECT_EQ(r.Move, d.At(4, 0));
+}
+
 TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
     auto board = NewBoardOfKind(KindNormal, {19, 19, 6, 5});
     board->NewGame(TStone::Black);
@@ -243,3 +332,48 @@ TEST(PlayerSearch, UnderSuperkoTheSearchNeverOffersAnEarlierPosition) {
         }
     }
 }
+
+namespace {
+// The search goes on from the subtree of the two moves played since the last one, and only
+// from that.
+TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
+    auto board = NewBoardOfKind(KindNormal, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    const TSearchResult first = player.Search(Playouts(4000));
+    EXPECT_EQ(first.Reused, 0);
+    ASSERT_GE(first.Move, 0);
+    ASSERT_TRUE(board->PlayStone(first.Move, true));
+    // A reply next to Black's stone, which the search has surely looked at.
+    std::int32_t reply = -1;
+    for (std::int32_t p = 0; p < board->PointCount && reply < 0; ++p)
+        if (board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty)
+            for (std::int32_t k = 0; k < board->Points[static_cast<std::size_t>(p)].NeighbourCount;
+                 ++k)
+                if (board->Points[static_cast<std::size_t>(p)]
+                        .Neighbours[static_cast<std::size_t>(k)] == first.Move)
+                    reply = p;
+    ASSERT_TRUE(board->PlayStone(reply, true));
+    player.SetPosition(*board);
+    const TSearchResult second = player.Search(Playouts(1000));
+    EXPECT_GT(second.Reused, 0);
+    EXPECT_EQ(second.Playouts, 1000);
+    EXPECT_GE(second.Move, 0);
+    EXPECT_EQ(board->Position().Colours[static_cast<std::size_t>(second.Move)], TStone::Empty);
+
+    // The same position searched again, another position, or reuse switched off: a new tree.
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+    ASSERT_TRUE(board->PlayStone(second.Move, true));
+    player.SetPosition(*board);
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+    player.Options.ReuseTree = false;
+    board->NewGame(TStone::Black);
+    player.SetPosition(*board);
+    player.Search(Playouts(2000));
+    ASSERT_TRUE(board->PlayStone(40, true));
+    ASSERT_TRUE(board->PlayStone(41, true));
+    player.SetPosition(*board);
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+}
+} // namespace

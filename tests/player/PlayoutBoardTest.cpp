@@ -1,7 +1,7 @@
 // The playout board against TBoard::PlayStone: the same legal moves, the same captures and the
 // same repetition rule, on random games of every shape.
-#include "shapes/UKinds.h"
 #include "player/UPlayout.h"
+#include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>

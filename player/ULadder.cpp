@@ -1,0 +1,110 @@
+#include "player/ULadder.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+// Ladders longer than this are taken to fail: few boards have room for more.
+constexpr std::int32_t MaxDepth = 60;
+
+// Whether an enemy group beside P's group is in atari, so that taking it may free P's.
+bool CanTakeNeighbour(const TPlayoutBoard& Board, std::int32_t P) {
+    const TGraph& graph = Board.Board();
+    const TStone own = Board.Colour(P);
+    const std::int32_t head = Board.GroupHead(P);
+    std::int32_t s = head;
+    do {
+        const auto& links = graph.Neighbours[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(s)]; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            if (Board.Colour(m) == Opponent(own) && Board.InAtari(m))
+                return true;
+        }
+        s = Board.NextStone(s);
+    } while (s != head);
+    return false;
+}
+
+// The liberties of P's group, up to two; returns how many were found.
+std::int32_t TwoLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32_t (&Found)[2]) {
+    const TGraph& graph = Board.Board();
+    std::int32_t count = 0;
+    const std::int32_t head = Board.GroupHead(P);
+    std::int32_t s = head;
+    do {
+        const auto& links = graph.Neighbours[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(s)]; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            if (Board.Colour(m) != TStone::Empty || (count > 0 && Found[0] == m) ||
+                (count > 1 && Found[1] == m))
+                continue;
+            if (count == 2)
+                return 3;
+            Found[count++] = m;
+        }
+        s = Board.NextStone(s);
+    } while (s != head);
+    return count;
+}
+
+// Boards to read on, two for each step of the chase, kept by each thread so that a read copies
+// positions without allocating.
+TPlayoutBoard& Scratch(const TPlayoutBoard& Like, std::int32_t Index) {
+    thread_local std::vector<std::unique_ptr<TPlayoutBoard>> boards;
+    thread_local const TGraph* graph = nullptr;
+    if (graph != &Like.Board()) {
+        boards.clear();
+        graph = &Like.Board();
+    }
+    while (static_cast<std::int32_t>(boards.size()) <= Index)
+        boards.push_back(std::make_unique<TPlayoutBoard>(Like));
+    TPlayoutBoard& board = *boards[static_cast<std::size_t>(Index)];
+    board = Like;
+    return board;
+}
+
+bool Chased(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
+    if (Depth > MaxDepth || CanTakeNeighbour(Board, P))
+        return false;
+    const std::int32_t liberty = Board.AtariLiberty(P);
+    if (!Board.IsLegal(liberty))
+        return true;
+    TPlayoutBoard& ran = Scratch(Board, 2 * Depth + 1);
+    ran.Play(liberty);
+    std::int32_t liberties[2];
+    const std::int32_t count = TwoLiberties(ran, P, liberties);
+    if (count >= 3)
+        return false;
+    if (count <= 1)
+        return true;
+    // The enemy ataris from either side; the ladder works when one of them catches it.
+    for (const std::int32_t atari : liberties) {
+        if (!ran.IsLegal(atari))
+            continue;
+        TPlayoutBoard& next = Scratch(ran, 2 * Depth + 2);
+        next.Play(atari);
+        // A chaser left in atari itself is taken at once: the next step sees it.
+        if (next.InAtari(P) && Chased(next, P, Depth + 1))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool Laddered(const TPlayoutBoard& Board, std::int32_t P) {
+    return Chased(Board, P, 0);
+}
+
+bool LadderAtari(const TPlayoutBoard& Board, std::int32_t P) {
+    const TGraph& graph = Board.Board();
+    TPlayoutBoard after = Board; // not a scratch board: the reads below use those
+    after.Play(P);
+    const auto& links = graph.Neighbours[static_cast<std::size_t>(P)];
+    for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(P)]; ++k) {
+        const std::int32_t m = links[static_cast<std::size_t>(k)];
+        if (after.Colour(m) == Opponent(Board.ToMove()) && after.InAtari(m) && !after.InAtari(P) &&
+            Laddered(after, m))
+            return true;
+    }
+    return false;
+}
