@@ -7,6 +7,7 @@
 #include "window/UQtCanvas.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -41,6 +42,29 @@ QString InvitationAddress(const QUrl& Url, const QString& Listening) {
         }
     return addresses.isEmpty() ? Url.toString() : addresses.join(QStringLiteral("  or  "));
 }
+
+// Keeps the line at the right end of the menu bar as the bar changes size.
+class TLinePlace : public QObject {
+public:
+    TLinePlace(QWidget* Bar, QLabel* Line) : QObject(Bar), Bar(Bar), Line(Line) {
+        Bar->installEventFilter(this);
+    }
+    void Place() {
+        Line->adjustSize();
+        Line->move(std::max(0, Bar->width() - Line->width() - 8),
+                   std::max(0, (Bar->height() - Line->height()) / 2));
+        Line->raise();
+    }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Resize)
+            Place();
+        return false;
+    }
+
+private:
+    QWidget* Bar;
+    QLabel* Line;
+};
 
 } // namespace
 
@@ -144,7 +168,8 @@ TNetPlay::TNetPlay(TFormLink& Form, QMenu* GameMenu, QMenuBar* Bar, std::vector<
                    std::vector<QAction*> Actions)
     : Line(new QLabel(Bar)), Form(Form), Controls(std::move(Controls)),
       Actions(std::move(Actions)) {
-    Bar->setCornerWidget(Line);
+    auto* place = new TLinePlace(Bar, Line);
+    PlaceLine = [place] { place->Place(); };
     GameMenu->addSeparator();
     HostAction = GameMenu->addAction(QStringLiteral("&Host a network game..."));
     JoinAction = GameMenu->addAction(QStringLiteral("&Join a network game..."));
@@ -252,8 +277,10 @@ void TNetPlay::Start(const QUrl& Url, const TRequest& First, const QString& Cert
     Client->EventArrived = [this](const TEvent& event) { Arrived(event); };
     Client->ConnectionChanged = [this](bool) { Update(); };
     Client->Trouble = [this](const QString& text) {
-        if (!Client->Game.Seated())
+        if (!Client->Game.Seated()) {
             Line->setText(QStringLiteral("Network: ") + text);
+            PlaceLine();
+        }
     };
     Lock(true);
     Client->Open(Url, First);
@@ -277,8 +304,10 @@ void TNetPlay::Lock(bool Locked) {
 }
 
 void TNetPlay::Send(const TRequest& Request) {
-    if (Client && !Client->Send(Request))
+    if (Client && !Client->Send(Request)) {
         Line->setText(QStringLiteral("Network: not connected; trying again"));
+        PlaceLine();
+    }
 }
 
 bool TNetPlay::TakeClick(int X, int Y) {
@@ -371,9 +400,10 @@ void TNetPlay::Arrived(const TEvent& Event) {
                                 .arg(QString::fromStdString(game.Result)));
         break;
     case TEventKind::Error:
-        Line->setText(QStringLiteral("Network: ") + QString::fromStdString(Event.Text.empty()
-                                                                               ? std::string(ErrorName(Event.Error))
-                                                                               : Event.Text));
+        Line->setText(QStringLiteral("Network: ") +
+                      QString::fromStdString(Event.Text.empty() ? std::string(ErrorName(Event.Error))
+                                                                : Event.Text));
+        PlaceLine();
         return;
     default:
         break;
@@ -432,6 +462,7 @@ void TNetPlay::Update() {
     LeaveAction->setEnabled(on);
     if (!on) {
         Line->clear();
+        PlaceLine();
         return;
     }
     QStringList parts;
@@ -464,9 +495,5 @@ void TNetPlay::Update() {
     if (!Client->Secure())
         parts << UnencryptedWarning();
     Line->setText(parts.join(QStringLiteral(" · ")));
-    // The bar places its corner widget when it is set: again, for the new text's width.
-    if (auto* bar = qobject_cast<QMenuBar*>(Line->parentWidget())) {
-        Line->adjustSize();
-        bar->setCornerWidget(Line);
-    }
+    PlaceLine();
 }

@@ -112,6 +112,7 @@ private:
     std::vector<QAction*> Actions;
     std::unique_ptr<TRelayServer> Relay;
     std::unique_ptr<TNetClient> Client;
+    std::function<void()> PlaceLine; // at the right end of the menu bar
     bool Told = false; // the host has seen the invitation
     QUrl HostedOn;     // the relay a game was made on, for the invitation
 };
