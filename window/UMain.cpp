@@ -965,6 +965,7 @@ void TMainForm::CreateComforts() {
                               Opponent->MoveNowButton, Opponent->CountButton,
                               Opponent->OpponentChoice},
         std::move(actions));
+    NetPlay->ShowSetup = [this](TKind Kind, const TBoardSize& Size) { ShowBoardSetup(Kind, Size); };
     TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
     TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
     // Before the first board is made, so that it is played under them.

@@ -403,6 +403,8 @@ void TNetPlay::ShowGame() {
     if (!inStep) {
         session.MakeBoard(game.Terms.Kind, game.Terms.Size);
         session.StartBoard(TStone::Black);
+        if (ShowSetup)
+            ShowSetup(game.Terms.Kind, game.Terms.Size);
     }
     for (std::size_t i = static_cast<std::size_t>(session.Board->RedoLimit); i < game.Moves.size(); ++i)
         session.Play(TMove{MoverOf(i), game.Moves[i], true});
@@ -462,4 +464,9 @@ void TNetPlay::Update() {
     if (!Client->Secure())
         parts << UnencryptedWarning();
     Line->setText(parts.join(QStringLiteral(" · ")));
+    // The bar places its corner widget when it is set: again, for the new text's width.
+    if (auto* bar = qobject_cast<QMenuBar*>(Line->parentWidget())) {
+        Line->adjustSize();
+        bar->setCornerWidget(Line);
+    }
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     void ResumePlay();
     void Say();
     void Leave();
+
+    // Shows a board of the service's shape in the form's kind choice and size fields.
+    std::function<void(TKind, const TBoardSize&)> ShowSetup;
 
     TNetClient* TheClient() { return Client.get(); }
     TRelayServer* TheRelay() { return Relay.get(); }

@@ -84,6 +84,7 @@ TEST(NetPlay, TwoWindowsPlayAWholeGameOnACubeThroughTheHostsService) {
     TBoardSize size;
     ASSERT_TRUE(KindOfBoard(*guest.Form->Session.Board, kind, size));
     EXPECT_EQ(kind, KindFaceCube) << "the guest's board takes the host's shape";
+    EXPECT_EQ(guest.Form->KindGroup->ItemIndex(), KindFaceCube) << "and shows it";
     EXPECT_TRUE(guest.Form->NetPlay->Line->text().contains(UnencryptedWarning()));
 
     // A click by the player not to move does nothing; the mover's stone reaches both.
