@@ -439,7 +439,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
     OwnershipStones = colours;
-    OwnershipPlayouts = result.Playouts;
+    OwnershipScoring = AtLeast > 0;
     if (Settings.Log)
         *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
@@ -501,7 +501,8 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
 }
 
 const std::vector<float>& TGtpEngine::Ownership(std::int64_t AtLeast) {
-    if (OwnershipStones.empty() || OwnershipStones != Stones() || OwnershipPlayouts < AtLeast) {
+    if (OwnershipStones.empty() || OwnershipStones != Stones() ||
+        (AtLeast > 0 && !OwnershipScoring)) {
         const std::vector<TMove> moves = State.Moves();
         const TStone toMove = moves.empty() ? TStone::Black : Opponent(moves.back().Colour);
         Think(toMove, AtLeast);
@@ -513,7 +514,7 @@ std::vector<bool> TGtpEngine::DeadFlags() {
     std::vector<bool> dead(static_cast<std::size_t>(State.Board().PointCount), false);
     if (Settings.Random)
         return dead;
-    // Dead stones are judged on a search long enough to settle them, whatever a move's budget.
+    // Dead stones are judged on a search of their own, long enough to settle them.
     const std::vector<float>& owned = Ownership(ScoringPlayouts);
     for (const std::int32_t p : Player->DeadStones(owned))
         dead[static_cast<std::size_t>(p)] = true;

@@ -96,8 +96,9 @@ private:
     // The search of the current position for Colour with this move's budget, or with at
     // least AtLeast playouts and no time limit.
     TSearchResult Think(TStone Colour, std::int64_t AtLeast = 0);
-    // The ownership of the current position, one value per point, searched once per position
-    // (again when the last search had fewer than AtLeast playouts).
+    // The ownership of the current position, one value per point, searched once per position;
+    // with AtLeast, from a search of its own of that many playouts, never a move's search,
+    // whose lines would lean the judgement.
     const std::vector<float>& Ownership(std::int64_t AtLeast = 0);
     std::vector<bool> DeadFlags();
     double MoveSeconds(TStone Colour) const;
@@ -115,7 +116,7 @@ private:
     // The last search's ownership, one value per point, and the stones it was searched on.
     std::vector<float> LastOwnership;
     std::vector<TStone> OwnershipStones;
-    std::int64_t OwnershipPlayouts = 0;
+    bool OwnershipScoring = false; // whether it came from a search of its own for the score
     static constexpr std::int64_t ScoringPlayouts = 10000;
     struct TClock {
         double MainTime = 0, ByoYomiTime = 0;
