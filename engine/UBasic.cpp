@@ -10,23 +10,6 @@ bool AllEmpty(const std::vector<TStone>& Colours, std::size_t From) {
 }
 } // namespace
 
-std::uint64_t StoneKey(std::int32_t P, TStone Colour) {
-    constexpr std::size_t Points = 10000; // MaxPoints of engine/UBoard.h
-    // SplitMix64 from a fixed seed: keys without a pattern between neighbouring points.
-    static const std::vector<std::uint64_t> keys = [] {
-        std::vector<std::uint64_t> table(2 * Points);
-        std::uint64_t state = 0x5EED0F5u;
-        for (std::uint64_t& key : table) {
-            std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-            key = z ^ (z >> 31);
-        }
-        return table;
-    }();
-    return keys[2 * static_cast<std::size_t>(P) + (Colour == TStone::White ? 1 : 0)];
-}
-
 bool SamePosition(const TPosition& A, const TPosition& B) {
     if (A.ToMove != B.ToMove)
         return false;

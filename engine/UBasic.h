@@ -77,7 +77,15 @@ struct TPosition {
 
 // The random key of a stone of Colour (Black or White) on point P (0 to MaxPoints - 1): the
 // same in every run, so that hashes can be compared across boards of one game.
-std::uint64_t StoneKey(std::int32_t P, TStone Colour);
+constexpr std::uint64_t StoneKey(std::int32_t P, TStone Colour) {
+    // Key i of SplitMix64's sequence from a fixed seed, worked out directly: keys without a
+    // pattern between neighbouring points, and no table to look up on every stone taken off.
+    const std::uint64_t i = 2 * static_cast<std::uint64_t>(P) + (Colour == TStone::White ? 1 : 0);
+    std::uint64_t z = 0x5EED0F5u + (i + 1) * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
 
 // White for Black, Black for White, Empty for anything else.
 constexpr TStone Opponent(TStone S) {

@@ -66,6 +66,14 @@ private:
     QLabel* Line;
 };
 
+// Ends the form with OK and Cancel and runs the dialog; whether OK closed it.
+bool Accepted(QDialog& Dialog, QFormLayout& Form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    Form.addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    return Dialog.exec() == QDialog::Accepted;
+}
 } // namespace
 
 QString UnencryptedWarning() {
@@ -98,11 +106,7 @@ std::optional<THostChoice> TQtNetDialogs::AskHost(QWidget* Parent) {
     form->addRow(QStringLiteral("An absent player loses after:"), absence);
     form->addRow(QStringLiteral("TLS certificate (PEM):"), certificate);
     form->addRow(QStringLiteral("Its key (PEM):"), key);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Accepted(dialog, *form))
         return std::nullopt;
     choice.Relay = QUrl(relay->text().trimmed());
     choice.Address = address->text().trimmed();
@@ -124,11 +128,7 @@ std::optional<TJoinChoice> TQtNetDialogs::AskJoin(QWidget* Parent) {
     form->addRow(QStringLiteral("Address:"), address);
     form->addRow(QStringLiteral("Invitation code:"), code);
     form->addRow(QStringLiteral("Trust this certificate (PEM):"), certificate);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Accepted(dialog, *form))
         return std::nullopt;
     return TJoinChoice{QUrl(address->text().trimmed()), code->text().trimmed(),
                        certificate->text().trimmed()};

@@ -1,4 +1,5 @@
 #include "engine/UBasic.h"
+#include "engine/UBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,16 @@ TEST(UBasic, VectorArithmetic) {
     EXPECT_EQ(VecCombine2(Vector(1, 2, 3), Vector(1, 1, 1), 2, -1), Vector(1, 3, 5));
     EXPECT_DOUBLE_EQ(VecDistance(Vector(0, 0, 0), Vector(1, 2, 2)), 3.0);
     EXPECT_DOUBLE_EQ(VecDot(Vector(1, 2, 3), Vector(4, 5, 6)), 32.0);
+}
+
+// The keys are SplitMix64's sequence from its seed, stepped one by one as the generator runs.
+TEST(StoneKey, IsTheSequenceOfTheGenerator) {
+    std::uint64_t state = 0x5EED0F5u;
+    for (std::int32_t p = 0; p < MaxPoints; ++p)
+        for (TStone colour : {TStone::Black, TStone::White}) {
+            std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+            ASSERT_EQ(StoneKey(p, colour), z ^ (z >> 31)) << p;
+        }
 }
