@@ -300,12 +300,15 @@ std::filesystem::path TSession::RecoveryFile() const {
     std::filesystem::create_directories(RecoveryFolder, error);
     for (int number = 1; number <= MaxRecoveryFiles; ++number) {
         const std::filesystem::path file = RecoveryFileNumber(RecoveryFolder, number);
+        const bool holdsGame = std::filesystem::exists(file, error);
+        // With a free file in hand only a later kept game matters: no lock files for the rest.
+        if (RecoveryLock && !holdsGame)
+            continue;
         std::filesystem::path lockName = file;
         lockName += ".lock";
         auto lock = std::make_unique<TRecordLock>();
         if (!lock->TryLock(lockName))
             continue;
-        const bool holdsGame = std::filesystem::exists(file, error);
         // The first free file, unless a later free one holds a game to bring back.
         if (!RecoveryLock || holdsGame) {
             RecoveryLock = std::move(lock);

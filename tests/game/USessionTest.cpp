@@ -397,6 +397,10 @@ TEST_F(SessionTest, TwoSessionsOnOneFolderEachKeepTheirOwnGame) {
     played(*first, 10);
     played(*second, 20);
     EXPECT_NE(first->RecoveryFile(), second->RecoveryFile());
+    // A lock file for each window's file, none for the free numbers after them.
+    const auto locks = std::count_if(fs::directory_iterator(folder.Path), fs::directory_iterator(),
+                                     [](const auto& e) { return e.path().extension() == ".lock"; });
+    EXPECT_EQ(locks, 2);
     // The first changes its board: the second's game is untouched.
     ASSERT_TRUE(first->MakeBoard(KindTorus, {7, 7, 6, 5}));
     first->StartBoard(TStone::Black);
