@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     settings.Playouts = 8;
     settings.Seconds = 0;
     settings.MaxNodes = 2000;
+    settings.ScoringPlayouts = 16; // a full scoring search would outlast the fuzzer's timeout
     settings.Seed = 5;
     // The first byte picks the random player for some inputs, so both roads are fuzzed.
     settings.Random = Size > 0 && Data[0] % 4 == 0;

@@ -515,7 +515,7 @@ std::vector<bool> TGtpEngine::DeadFlags() {
     if (Settings.Random)
         return dead;
     // Dead stones are judged on a search of their own, long enough to settle them.
-    const std::vector<float>& owned = Ownership(ScoringPlayouts);
+    const std::vector<float>& owned = Ownership(Settings.ScoringPlayouts);
     for (const std::int32_t p : Player->DeadStones(owned))
         dead[static_cast<std::size_t>(p)] = true;
     return dead;

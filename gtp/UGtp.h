@@ -22,6 +22,8 @@ struct TGtpSettings {
     std::uint64_t Seed = 1;
     std::int64_t MaxNodes = TSearchLimits{}.MaxNodes;
     bool Random = false;         // random legal moves instead of the search
+    // The least a search of its own runs before dead stones are judged for the score.
+    std::int64_t ScoringPlayouts = 10000;
     std::ostream* Log = nullptr; // one line per search when set
     std::string Version;
 };
@@ -117,7 +119,6 @@ private:
     std::vector<float> LastOwnership;
     std::vector<TStone> OwnershipStones;
     bool OwnershipScoring = false; // whether it came from a search of its own for the score
-    static constexpr std::int64_t ScoringPlayouts = 10000;
     struct TClock {
         double MainTime = 0, ByoYomiTime = 0;
         std::int32_t ByoYomiStones = 0;
