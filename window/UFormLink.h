@@ -9,6 +9,7 @@ class QCheckBox;
 class QScrollBar;
 class QString;
 class QWidget;
+class TAnalysis;
 class TBoardImage;
 class TBoardInput;
 class TDesktop;
@@ -30,6 +31,7 @@ struct TFormParts {
     TOpponent* Opponent = nullptr;
     TBoardInput* Input = nullptr;
     TMainMenu* Menu = nullptr;
+    TAnalysis* Analysis = nullptr;
 };
 
 // What a click on a full history says, once.

@@ -3,6 +3,7 @@
 #include "platform/Bitmaps.h"
 #include "records/USGF.h"
 #include "window/UAbout.h"
+#include "window/UAnalysis.h"
 #include "window/UBoardInput.h"
 #include "window/UGlobal.h"
 #include "window/UKindControls.h"
@@ -120,6 +121,7 @@ TMainForm::TMainForm(TDesktop& Desktop) : QWidget(nullptr), Desktop(Desktop) {
 TMainForm::~TMainForm() {
     StoreComforts();
     NetPlay.reset(); // its connection and service end before the form's parts go
+    Analysis.reset(); // its searches end before the boards go
     Opponent.reset(); // its search ends before the boards go
     if (MainForm == this)
         MainForm = nullptr;
@@ -348,6 +350,8 @@ void TMainForm::loadBitmaps() {
 
 void TMainForm::ExitButtonClick() {
     Opponent->Stop();
+    if (Analysis)
+        Analysis->Stop();
     if (RecoveryTimer.isActive()) { // the last change is kept before the boards go
         RecoveryTimer.stop();
         WriteRecovery();
@@ -623,7 +627,7 @@ void TMainForm::HoldRedraw(bool Held) {
 TFormParts TMainForm::Parts() {
     return {BitmapCheck,    NumberCheck, MonoCheck,   KindGroup,      HorizontalScroll,
             VerticalScroll, &SaveDialog, &LoadDialog, Opponent.get(), Input.get(),
-            Menu.get()};
+            Menu.get(),     Analysis.get()};
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
@@ -816,6 +820,8 @@ void TMainForm::AfterGameStep() {
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
     Opponent->Stop();
+    if (Analysis)
+        Analysis->Stop();
     QWidget::closeEvent(Event);
 }
 
@@ -880,6 +886,13 @@ void TMainForm::ResizeControls() {
                              Round((b.top() + b.height()) * f) - top);
     }
     ResizeFonts();
+    if (Analysis) {
+        // The graph takes the column's free space below the computer's controls.
+        const QRect above = Opponent->OwnershipCheck->geometry();
+        const int left = Round(8 * f), top = above.bottom() + Round(10 * f);
+        Analysis->Place(QRect(left, top, Round(MaxRight * f) - left,
+                              Client->height() - top - Round(8 * f)));
+    }
 }
 
 void TMainForm::ResizeFonts() {
@@ -955,6 +968,8 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+    Analysis = std::make_unique<TAnalysis>(*this, Client, Menu->ViewMenu, Menu->GameMenu);
+    Opponent->Changed = [this] { Analysis->GameChanged(); };
     std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
                                      Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};
     actions.insert(actions.end(), Menu->KindActions.begin(), Menu->KindActions.end());

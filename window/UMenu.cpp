@@ -77,6 +77,7 @@ void TMainMenu::Build() {
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* view = Bar->addMenu(QStringLiteral("&View"));
+    ViewMenu = view;
     BitmapsAction = Toggle(view, QStringLiteral("&Bitmaps"), Form.Parts().BitmapCheck->isChecked());
     NumbersAction = Toggle(view, QStringLiteral("&Numbers"), Form.Parts().NumberCheck->isChecked());
     OneColourAction =

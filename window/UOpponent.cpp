@@ -85,6 +85,8 @@ void TOpponent::GameChanged(bool Played) {
     Form.KeepGame();
     Game.GameChanged(Played);
     ShowGameState();
+    if (Changed)
+        Changed();
 }
 
 void TOpponent::Poll() {

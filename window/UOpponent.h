@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
 
     // The game changed: as TComputerGame::GameChanged, and the game is kept.
     void GameChanged(bool Played);
+    // Told after every change of the game.
+    std::function<void()> Changed;
     // Ends any search at once (Exit, closing the window).
     void Stop();
     // A release of the mouse on the board: true when the form is to play it. While the
