@@ -1,7 +1,7 @@
 #include "window/UBoardInput.h"
 
 #include "shapes/UKinds.h"
-#include "window/UAnalysis.h"
+#include "window/UAnalysisView.h"
 #include "window/UControls.h"
 #include "window/UFormLink.h"
 #include "window/UGlobal.h"
@@ -36,7 +36,7 @@ TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
         TOverlay now = Overlay;
         now.HoverPoint = ShownPoint;
         now.Paint(Painter, this->Form.Game().Board.get());
-        if (TAnalysis* analysis = this->Form.Parts().Analysis)
+        if (TAnalysisView* analysis = this->Form.Parts().Analysis)
             analysis->PaintMarks(Painter);
         this->Form.Parts().Opponent->PaintMarks(Painter);
     };
@@ -62,7 +62,7 @@ void TBoardInput::Repaint(const QRect& Picture) {
 void TBoardInput::Hover(int X, int Y, bool Shift) {
     Mouse = QPoint(X, Y);
     MouseShift = Shift;
-    if (TAnalysis* analysis = Form.Parts().Analysis)
+    if (TAnalysisView* analysis = Form.Parts().Analysis)
         analysis->Hover(X, Y);
     const std::int32_t next = NextStonePoint();
     if (next == ShownPoint)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -89,4 +90,15 @@ std::optional<TTermsPreset> TQtDesktop::AskTerms(QWidget* Parent, const TGameTer
     return RunTermsDialog(Parent, Terms, [this, Parent](const QString& Text) {
         ShowMessage(Parent, Text);
     });
+}
+
+std::optional<int> TQtDesktop::AskChoice(QWidget* Parent, const QString& Title,
+                                         const QString& Label, const QStringList& Items,
+                                         int Current) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(Parent, Title, Label, Items, Current, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const int index = static_cast<int>(Items.indexOf(chosen));
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }

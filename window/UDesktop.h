@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,18 @@ public:
         (void)Terms;
         return std::nullopt;
     }
+    // A choice among Items in a small modal dialog, Current offered first: the index chosen,
+    // or nothing when the player cancelled.
+    virtual std::optional<int> AskChoice(QWidget* Parent, const QString& Title,
+                                         const QString& Label, const QStringList& Items,
+                                         int Current) {
+        (void)Parent;
+        (void)Title;
+        (void)Label;
+        (void)Items;
+        (void)Current;
+        return std::nullopt;
+    }
 };
 
 // The real desktop, through Qt.
@@ -77,4 +90,6 @@ public:
     std::filesystem::path DataFolder() const override;
     QString DocumentsFolder() const override;
     std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) override;
+    std::optional<int> AskChoice(QWidget* Parent, const QString& Title, const QString& Label,
+                                 const QStringList& Items, int Current) override;
 };

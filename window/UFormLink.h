@@ -9,7 +9,7 @@ class QCheckBox;
 class QScrollBar;
 class QString;
 class QWidget;
-class TAnalysis;
+class TAnalysisView;
 class TBoardImage;
 class TBoardInput;
 class TDesktop;
@@ -31,7 +31,7 @@ struct TFormParts {
     TOpponent* Opponent = nullptr;
     TBoardInput* Input = nullptr;
     TMainMenu* Menu = nullptr;
-    TAnalysis* Analysis = nullptr;
+    TAnalysisView* Analysis = nullptr;
 };
 
 // What a click on a full history says, once.

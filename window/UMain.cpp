@@ -3,7 +3,7 @@
 #include "platform/Bitmaps.h"
 #include "records/USGF.h"
 #include "window/UAbout.h"
-#include "window/UAnalysis.h"
+#include "window/UAnalysisView.h"
 #include "window/UBoardInput.h"
 #include "window/UGlobal.h"
 #include "window/UKindControls.h"
@@ -968,7 +968,7 @@ void TMainForm::PlaceClient() {
 void TMainForm::CreateComforts() {
     Input = std::make_unique<TBoardInput>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
-    Analysis = std::make_unique<TAnalysis>(*this, Client, Menu->ViewMenu, Menu->GameMenu);
+    Analysis = std::make_unique<TAnalysisView>(*this, Client, Menu->ViewMenu, Menu->GameMenu);
     Opponent->Changed = [this] { Analysis->GameChanged(); };
     std::vector<QAction*> actions = {Menu->OpenAction, Menu->RedoAction, Menu->PassAction,
                                      Menu->MoveNowAction, Menu->ComputerMenu->menuAction()};

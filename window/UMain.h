@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-class TAnalysis;
+class TAnalysisView;
 class TBoardInput;
 class TMainMenu;
 class TNetPlay;
@@ -162,7 +162,7 @@ public:
     std::unique_ptr<TMainMenu> Menu;
     std::unique_ptr<TNetPlay> NetPlay; // the network game, in the Game menu
     std::unique_ptr<TTermsBar> TermsBar; // the terms and the clocks under the board
-    std::unique_ptr<TAnalysis> Analysis; // candidates, hints and the graph of the game
+    std::unique_ptr<TAnalysisView> Analysis; // candidates, hints and the graph of the game
     // The menu bar's height; the form's layout works in the outer size less this.
     int MenuHeight() const;
     TDesktop& TheDesktop() override { return Desktop; }

@@ -3,6 +3,7 @@
 // of every geometry.
 
 #include "platform/Bitmaps.h"
+#include "window/UAnalysisView.h"
 #include "window/UBoardInput.h"
 #include "window/UGlobal.h"
 #include "window/UMain.h"
@@ -323,6 +324,128 @@ void WriteFrame(benchmark::State& State) {
     State.SetLabel(std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
 }
 
+// The window with View > Analyse on: its search on every core but one, started and running.
+void StartAnalysing(TMainForm& Form) {
+    Form.Analysis->SetAnalysing(true);
+    const auto until = TClock::now() + std::chrono::milliseconds(500);
+    while (TClock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Gives the analysis's timers their turn between two timed steps, as the event loop does.
+void LetAnalysisRun(int Milliseconds) {
+    const auto until = TClock::now() + std::chrono::milliseconds(Milliseconds);
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    while (TClock::now() < until);
+}
+
+// A click that plays while the analysis runs: the search stops within the click, the new
+// position's starts after it. Between clicks the analysis runs 50 ms.
+void ClickWhileAnalysing(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    State.SetLabel(MainForm->Session.Board->Description);
+    StartAnalysing(*form);
+    std::vector<double> steps = TimePlayingClicks(State, *form, [] { LetAnalysisRun(50); });
+    form->Analysis->Stop();
+    ReportSteps(State, steps);
+    form.reset();
+}
+
+// Undo while the analysis runs, after a few hundred stones; each Undo is put back by Redo
+// outside the timing.
+void UndoWhileAnalysing(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    State.SetLabel(MainForm->Session.Board->Description);
+    TPlayedPoints points(*form->Session.Board);
+    for (int k = 0; k < 200; ++k) {
+        const TBoardPoint& p = points.NextPoint();
+        form->boardImageMouseUp(p.ScreenX, p.ScreenY, false);
+    }
+    StartAnalysing(*form);
+    std::vector<double> steps;
+    for (auto _ : State) {
+        const auto start = TClock::now();
+        form->UndoButtonClick();
+        benchmark::DoNotOptimize(form->boardImage->Picture().constBits());
+        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+        State.PauseTiming();
+        LetAnalysisRun(50);
+        form->RedoButtonClick();
+        LetAnalysisRun(50);
+        State.ResumeTiming();
+    }
+    form->Analysis->Stop();
+    ReportSteps(State, steps);
+    form.reset();
+}
+
+// A drag step, as DragStepOnLargestBoard, while the analysis runs and its marks show.
+// Args: board, pixel ratio.
+void DragStepWhileAnalysing(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    form->boardImage->SetPixelRatio(static_cast<double>(State.range(1)));
+    form->Redraw();
+    State.SetLabel(MainForm->Session.Board->Description);
+    StartAnalysing(*form);
+    QImage screen = ScreenFor(*form->boardImage);
+    const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
+    int sense = 1;
+    std::vector<double> steps;
+    for (auto _ : State) {
+        const auto start = TClock::now();
+        form->Input->Drag(sense * step, sense * step);
+        sense = -sense;
+        PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
+        benchmark::DoNotOptimize(screen.constBits());
+        steps.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+        State.PauseTiming();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    form->Analysis->Stop();
+    ReportSteps(State, steps);
+    form.reset();
+}
+
+// How often the marks and the graph are brought up to date while the analysis runs, with the
+// picture and marks going to the screen as the event loop asks; and what one refresh costs.
+void AnalysisRefresh(benchmark::State& State) {
+    TQuietDesktop desktop;
+    auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
+    State.SetLabel(MainForm->Session.Board->Description);
+    form->show();
+    StartAnalysing(*form);
+    TAnalysisView& analysis = *form->Analysis;
+    QImage screen = ScreenFor(*form->boardImage);
+    std::vector<double> refreshes;
+    for (auto _ : State) {
+        const std::int64_t before = analysis.Polls;
+        const auto start = TClock::now();
+        LetAnalysisRun(2000);
+        const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
+        refreshes.push_back(static_cast<double>(analysis.Polls - before) / seconds);
+    }
+    std::sort(refreshes.begin(), refreshes.end());
+    State.counters["refreshes_per_s"] = refreshes[refreshes.size() / 2];
+    std::vector<double> costs;
+    for (int k = 0; k < 50; ++k) {
+        LetAnalysisRun(20);
+        const auto start = TClock::now();
+        analysis.Poll();
+        PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
+        analysis.Graph->render(&screen);
+        costs.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+    }
+    std::sort(costs.begin(), costs.end());
+    State.counters["refresh_ms"] = costs[costs.size() / 2];
+    analysis.Stop();
+    form.reset();
+}
+
 void AllBoardsAtBothRatios(benchmark::internal::Benchmark* Bench) {
     for (int ratio : {1, 2})
         for (int kind = 0; kind < 10; ++kind)
@@ -344,5 +467,25 @@ BENCHMARK(ClickWhileTheComputerThinks)
     ->Arg(KindNormal)
     ->Arg(KindEdgeCube)
     ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickWhileAnalysing)
+    ->DenseRange(0, 9)
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoWhileAnalysing)
+    ->Arg(KindNormal)
+    ->Arg(KindFaceCube)
+    ->Arg(KindEdgeCube)
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DragStepWhileAnalysing)
+    ->ArgsProduct({{KindFaceCube, KindEdgeCube, KindSphere, KindNormal}, {1, 2}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalysisRefresh)
+    ->Arg(KindNormal)
+    ->Arg(KindFaceCube)
+    ->Arg(KindTorus)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildLargestBoard)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 
 #include "flat/URect.h"
-#include "window/UAnalysis.h"
+#include "window/UAnalysisView.h"
 #include "window/UBoardInput.h"
 #include "window/UMenu.h"
 #include "window/UOpponent.h"
@@ -30,7 +30,7 @@ protected:
         Analysis().HintPlayouts = 300;
         TypeOver(Form->WidthEdit, QStringLiteral("9"));
     }
-    TAnalysis& Analysis() { return *Form->Analysis; }
+    TAnalysisView& Analysis() { return *Form->Analysis; }
     TBoard& Board() { return *Form->Session.Board; }
     // Lets the window's timers run until Done holds; false after Seconds.
     template <class TDone> bool WaitFor(TDone Done, double Seconds = 30) {

@@ -62,6 +62,17 @@ public:
         TermsAnswers.pop_front();
         return answer;
     }
+    std::deque<std::optional<int>> ChoiceAnswers; // the small choices' answers, in order
+    QStringList ChoicesAsked;                      // their titles
+    std::optional<int> AskChoice(QWidget*, const QString& Title, const QString&,
+                                 const QStringList&, int) override {
+        ChoicesAsked << Title;
+        if (ChoiceAnswers.empty())
+            return std::nullopt;
+        const std::optional<int> answer = ChoiceAnswers.front();
+        ChoiceAnswers.pop_front();
+        return answer;
+    }
     std::unique_ptr<QSettings> Settings() const override {
         if (SettingsFile.isEmpty())
             return nullptr;

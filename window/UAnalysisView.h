@@ -1,5 +1,5 @@
 #pragma once
-// TAnalysis: the computer's eyes on the game in the window. View > Analyse (Space on the
+// TAnalysisView: the computer's eyes on the game in the window. View > Analyse (Space on the
 // board) searches the current position until stopped and shows its best candidates as marks,
 // the line of the one under the mouse as numbered stones; Game > Hint shows the computer's
 // choice for the player in a game against it; the graph below the controls shows Black's win
@@ -25,12 +25,12 @@ class QProgressBar;
 class QPushButton;
 class TFormLink;
 
-class TAnalysis : public QObject {
+class TAnalysisView : public QObject {
 public:
     // Creates the graph and the review's progress line on Parent (the form's column); the
     // menu items go into View and Game.
-    TAnalysis(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game);
-    ~TAnalysis() override;
+    TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game);
+    ~TAnalysisView() override;
 
     QAction* AnalyseAction;
     QAction* HintAction;
@@ -41,6 +41,8 @@ public:
     int ShownCandidates = 10;
     // Refreshes of the marks and the graph a second while a search runs.
     int RefreshMilliseconds = 200;
+    // Looks at the searches so far (for the benchmarks' refresh rate).
+    std::int64_t Polls = 0;
     // For tests: the hint's search by playouts, one thread, in place of the thinking time.
     std::int64_t HintPlayouts = 0;
     // For tests: analysis on this many threads; 0: every core but one.
@@ -89,6 +91,7 @@ private:
     TThinker Analyser;
     TThinker HintSearch;
     QTimer PollTimer;
+    QTimer RestartTimer;
     std::uint64_t Changes = 0;       // game changes seen
     std::uint64_t HintAsked = 0;     // the change the hint's search answers
     const TBoard* FiguresBoard = nullptr;

@@ -1,4 +1,4 @@
-#include "window/UAnalysis.h"
+#include "window/UAnalysisView.h"
 
 #include "window/UBoardInput.h"
 #include "window/UControls.h"
@@ -61,7 +61,7 @@ std::vector<TCandidateMark> MarksOf(const TSearchProgress& Progress, int Most) {
 }
 } // namespace
 
-TAnalysis::TAnalysis(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game) : Form(Form) {
+TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game) : Form(Form) {
     View->addSeparator();
     AnalyseAction = View->addAction(QStringLiteral("&Analyse"));
     AnalyseAction->setCheckable(true);
@@ -88,18 +88,26 @@ TAnalysis::TAnalysis(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game)
     connect(Form.Parts().Opponent->OpponentChoice, &QComboBox::currentIndexChanged, this,
             [this] { HintAction->setEnabled(HintOffered()); });
     PollTimer.setInterval(RefreshMilliseconds);
+    // The search of a new position starts once the event is done, so that a click or an
+    // Undo waits only for the old search to stop.
+    RestartTimer.setSingleShot(true);
+    RestartTimer.setInterval(0);
+    connect(&RestartTimer, &QTimer::timeout, this, [this] {
+        StartAnalysis();
+        UpdateTimer();
+    });
     connect(&PollTimer, &QTimer::timeout, this, [this] { Poll(); });
 }
 
-TAnalysis::~TAnalysis() {
+TAnalysisView::~TAnalysisView() {
     Stop();
 }
 
-bool TAnalysis::Analysing() const {
+bool TAnalysisView::Analysing() const {
     return AnalyseAction->isChecked();
 }
 
-void TAnalysis::SetAnalysing(bool On) {
+void TAnalysisView::SetAnalysing(bool On) {
     if (AnalyseAction->isChecked() != On) {
         AnalyseAction->setChecked(On); // comes back here through the item's signal
         return;
@@ -107,6 +115,7 @@ void TAnalysis::SetAnalysing(bool On) {
     if (On) {
         StartAnalysis();
     } else {
+        RestartTimer.stop();
         Analyser.Stop();
         ShowCandidates({});
     }
@@ -114,13 +123,14 @@ void TAnalysis::SetAnalysing(bool On) {
     UpdateTimer();
 }
 
-void TAnalysis::Stop() {
+void TAnalysisView::Stop() {
+    RestartTimer.stop();
     Analyser.Stop();
     HintSearch.Stop();
     PollTimer.stop();
 }
 
-void TAnalysis::StartAnalysis() {
+void TAnalysisView::StartAnalysis() {
     const TBoard* board = Form.Game().Board.get();
     ShowCandidates({});
     if (!Analysing() || !BoardReady(board) || board->Position().ToMove == TStone::Empty ||
@@ -137,21 +147,25 @@ void TAnalysis::StartAnalysis() {
     AnalysedPosition = board->Current;
 }
 
-void TAnalysis::GameChanged() {
+void TAnalysisView::GameChanged() {
     ++Changes;
     HintSearch.Stop();
     if (Suggested >= 0 && Form.Game().Board)
         Repaint(CandidateBox(*Form.Game().Board, Suggested));
     Suggested = -1;
     FollowBoard();
-    if (Analysing())
-        StartAnalysis();
+    if (Analysing()) {
+        Analyser.Stop();
+        ShowCandidates({});
+        AnalysedPosition = -1;
+        RestartTimer.start();
+    }
     HintAction->setEnabled(HintOffered());
     UpdateGraph();
     UpdateTimer();
 }
 
-void TAnalysis::FollowBoard() {
+void TAnalysisView::FollowBoard() {
     const TBoard* board = Form.Game().Board.get();
     if (board != FiguresBoard) {
         FiguresBoard = board;
@@ -172,7 +186,8 @@ void TAnalysis::FollowBoard() {
             BoardFigures[k] = {};
 }
 
-void TAnalysis::Poll() {
+void TAnalysisView::Poll() {
+    ++Polls;
     const TBoard* board = Form.Game().Board.get();
     if (Analysing() && Analyser.Busy() && BoardReady(board) && AnalysedPosition == board->Current) {
         const TSearchProgress progress = Analyser.Progress();
@@ -197,7 +212,7 @@ void TAnalysis::Poll() {
     UpdateTimer();
 }
 
-void TAnalysis::UpdateTimer() {
+void TAnalysisView::UpdateTimer() {
     const bool searching = (Analysing() && Analyser.Busy()) || HintSearch.Busy();
     if (searching && !PollTimer.isActive())
         PollTimer.start(RefreshMilliseconds);
@@ -205,7 +220,7 @@ void TAnalysis::UpdateTimer() {
         PollTimer.stop();
 }
 
-void TAnalysis::RecordFigure(int Position, double WinRateToMove, TStone ToMove) {
+void TAnalysisView::RecordFigure(int Position, double WinRateToMove, TStone ToMove) {
     const TBoard* board = Form.Game().Board.get();
     if (Position < 0 || !board || !board->History[static_cast<std::size_t>(Position)])
         return;
@@ -219,7 +234,7 @@ void TAnalysis::RecordFigure(int Position, double WinRateToMove, TStone ToMove) 
         ToMove == TStone::White ? 1 - WinRateToMove : WinRateToMove;
 }
 
-void TAnalysis::UpdateGraph() {
+void TAnalysisView::UpdateGraph() {
     const TBoard* board = Form.Game().Board.get();
     if (!BoardReady(board))
         return;
@@ -234,7 +249,7 @@ void TAnalysis::UpdateGraph() {
         Place(GraphArea);
 }
 
-void TAnalysis::Place(const QRect& Area) {
+void TAnalysisView::Place(const QRect& Area) {
     GraphArea = Area;
     Graph->setGeometry(Area);
     // Too small to read, it would only be in the way.
@@ -244,7 +259,7 @@ void TAnalysis::Place(const QRect& Area) {
     Graph->setVisible(room && GraphAction->isChecked() && (Analysing() || known));
 }
 
-void TAnalysis::GoTo(int Position) {
+void TAnalysisView::GoTo(int Position) {
     TSession& session = Form.Game();
     TBoard* board = session.Board.get();
     // Where Redo is not offered (a network game) the history is not the window's to walk.
@@ -263,7 +278,7 @@ void TAnalysis::GoTo(int Position) {
     Form.writeScores();
 }
 
-void TAnalysis::ShowCandidates(std::vector<TCandidateMark> Marks) {
+void TAnalysisView::ShowCandidates(std::vector<TCandidateMark> Marks) {
     if (SameMarks(Marks, Shown))
         return;
     const QRect before = MarksBox();
@@ -279,7 +294,7 @@ void TAnalysis::ShowCandidates(std::vector<TCandidateMark> Marks) {
     Repaint(before | MarksBox());
 }
 
-QRect TAnalysis::MarksBox() const {
+QRect TAnalysisView::MarksBox() const {
     const TBoard* board = Form.Game().Board.get();
     QRect box;
     if (!board)
@@ -292,12 +307,12 @@ QRect TAnalysis::MarksBox() const {
     return box;
 }
 
-void TAnalysis::Repaint(const QRect& Picture) const {
+void TAnalysisView::Repaint(const QRect& Picture) const {
     if (!Picture.isEmpty())
         Form.Image().update(Form.Image().WidgetRect(Picture));
 }
 
-void TAnalysis::Hover(int X, int Y) {
+void TAnalysisView::Hover(int X, int Y) {
     const TBoard* board = Form.Game().Board.get();
     const int now = X < 0 || !BoardReady(board) ? -1 : CandidateAt(*board, Shown, X, Y);
     if (now == HoveredCandidate)
@@ -313,7 +328,7 @@ void TAnalysis::Hover(int X, int Y) {
     }
 }
 
-void TAnalysis::PaintMarks(QPainter& Painter) const {
+void TAnalysisView::PaintMarks(QPainter& Painter) const {
     const TBoard* board = Form.Game().Board.get();
     if (!BoardReady(board))
         return;
@@ -327,7 +342,7 @@ void TAnalysis::PaintMarks(QPainter& Painter) const {
         PaintSuggestion(Painter, *board, Suggested);
 }
 
-bool TAnalysis::HintOffered() const {
+bool TAnalysisView::HintOffered() const {
     const TBoard* board = Form.Game().Board.get();
     const TOpponent& computer = *Form.Parts().Opponent;
     const TComputerPlays who = computer.Plays();
@@ -336,7 +351,7 @@ bool TAnalysis::HintOffered() const {
            board->Position().ToMove != TStone::Empty && board->PointCount > 0;
 }
 
-void TAnalysis::HintClick() {
+void TAnalysisView::HintClick() {
     if (!HintOffered() || (HintSearch.Busy() && HintAsked == Changes))
         return;
     if (Suggested >= 0) { // shown already for this position
