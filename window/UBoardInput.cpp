@@ -5,6 +5,7 @@
 #include "window/UControls.h"
 #include "window/UFormLink.h"
 #include "window/UGlobal.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
 
 #include <QPainter>
@@ -39,6 +40,8 @@ TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
         if (TAnalysisView* analysis = this->Form.Parts().Analysis)
             analysis->PaintMarks(Painter);
         this->Form.Parts().Opponent->PaintMarks(Painter);
+        if (const TNetPlay* net = this->Form.Parts().NetPlay)
+            net->PaintMarks(Painter);
     };
     HintTimer.setSingleShot(true);
     QObject::connect(&HintTimer, &QTimer::timeout, this, [this] { HideHint(); });

@@ -14,6 +14,7 @@ class TBoardImage;
 class TBoardInput;
 class TDesktop;
 class TMainMenu;
+class TNetPlay;
 class TOpponent;
 class TRadioGroup;
 struct TFileDialog;
@@ -31,6 +32,7 @@ struct TFormParts {
     TOpponent* Opponent = nullptr;
     TBoardInput* Input = nullptr;
     TMainMenu* Menu = nullptr;
+    TNetPlay* NetPlay = nullptr;
     TAnalysisView* Analysis = nullptr;
 };
 
