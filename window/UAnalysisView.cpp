@@ -1,30 +1,28 @@
 #include "window/UAnalysisView.h"
 
+#include "flat/URect.h"
+#include "shapes/UKinds.h"
 #include "window/UBoardInput.h"
 #include "window/UControls.h"
+#include "window/UDesktop.h"
 #include "window/UFormLink.h"
 #include "window/UMenu.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
+#include "window/UOverlay.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
-#include <thread>
+#include <cmath>
 
 namespace {
-// Every core but one, so that the window and the rest of the desktop stay quick.
-std::int32_t AnalysisThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<std::int32_t>(std::max(cores, 2u) - 1);
-}
-
-// Analysis runs until stopped; a day stands for that.
-constexpr double AnalysisSeconds = 24 * 3600;
-// Nodes of the analysis tree: enough for minutes of search, a fifth of the computer's memory.
-constexpr std::int64_t AnalysisNodes = 4'000'000;
 // Playouts before a position's win rate goes into the graph.
 constexpr std::int64_t FigurePlayouts = 100;
 
@@ -37,6 +35,10 @@ std::uint64_t PositionKey(const TPosition& Position) {
     return Position.Hash ^ (static_cast<std::uint64_t>(Position.ToMove) * 0x9E3779B97F4A7C15ull);
 }
 
+std::uint64_t KeyAt(const TBoard& Board, std::size_t Position) {
+    return Board.History[Position] ? PositionKey(*Board.History[Position]) : 0;
+}
+
 bool SameMarks(const std::vector<TCandidateMark>& A, const std::vector<TCandidateMark>& B) {
     return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                       [](const TCandidateMark& X, const TCandidateMark& Y) {
@@ -47,21 +49,44 @@ bool SameMarks(const std::vector<TCandidateMark>& A, const std::vector<TCandidat
                       });
 }
 
-// The marks of a search's progress: its candidates, best first, each with its share of the
-// candidates' visits.
-std::vector<TCandidateMark> MarksOf(const TSearchProgress& Progress, int Most) {
+// The marks of the analysis's latest figures: the candidates on the board, best first, each
+// with its share of all candidates' visits (a pass's among them).
+std::vector<TCandidateMark> MarksOf(const TAnalysis& Latest, int Most) {
     std::vector<TCandidateMark> marks;
-    if (Progress.Playouts <= 0 || Progress.BestMove < 0)
+    std::int64_t visits = 0;
+    for (const TCandidate& c : Latest.Candidates)
+        visits += c.Visits;
+    if (visits <= 0)
         return marks;
-    marks.push_back({Progress.BestMove, Progress.WinRate, 1.0, Progress.Playouts,
-                     {Progress.BestMove}});
-    if (static_cast<int>(marks.size()) > Most)
-        marks.resize(static_cast<std::size_t>(std::max(Most, 0)));
+    for (const TCandidate& c : Latest.Candidates) {
+        if (static_cast<int>(marks.size()) >= Most)
+            break;
+        if (c.Move < 0 || c.Visits <= 0)
+            continue;
+        marks.push_back({c.Move, c.WinRate, static_cast<double>(c.Visits) / visits, c.Visits,
+                         c.Line});
+    }
     return marks;
+}
+
+// A point as players name it on the rectangular boards: "D4"; elsewhere its number.
+QString PointText(const TBoard& Board, std::int32_t P) {
+    if (P < 0)
+        return QStringLiteral("a pass");
+    if (const TRect* rect = LatticeOf(Board); rect && rect->Rows > 0)
+        return ColumnName(P / rect->Rows + 1, rect->Columns) + RowName(P % rect->Rows + 1, rect->Rows);
+    return QStringLiteral("point %1").arg(P + 1);
+}
+
+QString TimeText(double Seconds) {
+    const int s = static_cast<int>(std::lround(std::max(Seconds, 0.0)));
+    return s >= 60 ? QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60)
+                   : QStringLiteral("%1 s").arg(s);
 }
 } // namespace
 
-TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game) : Form(Form) {
+TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMenu* Game)
+    : Form(Form) {
     View->addSeparator();
     AnalyseAction = View->addAction(QStringLiteral("&Analyse"));
     AnalyseAction->setCheckable(true);
@@ -69,25 +94,39 @@ TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMen
     // Space is the board's only: on a button or a field it keeps its own meaning.
     AnalyseAction->setShortcutContext(Qt::WidgetShortcut);
     Form.Image().addAction(AnalyseAction);
-    AnalyseAction->setToolTip(QStringLiteral("The computer's best moves for the side to move"));
     GraphAction = View->addAction(QStringLiteral("&Win rate graph"));
     GraphAction->setCheckable(true);
     GraphAction->setChecked(true);
     Game->addSeparator();
     HintAction = Game->addAction(QStringLiteral("&Hint"));
     HintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    ReviewAction = Game->addAction(QStringLiteral("Re&view game..."));
+    MistakesMenu = Game->addMenu(QStringLiteral("M&istakes"));
+    MistakesMenu->setEnabled(false);
 
     Graph = new TWinGraph(Parent);
     Graph->hide();
     Graph->Choose = [this](int Position) { GoTo(Position); };
+    ReviewProgress = new QProgressBar(Parent);
+    ReviewProgress->setTextVisible(false);
+    ReviewLabel = new QLabel(Parent);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), Parent);
+    CancelButton->setFocusPolicy(Qt::ClickFocus);
+    CancelButton->setToolTip(QStringLiteral("Stops the review; the positions done are kept"));
+    for (QWidget* w : {static_cast<QWidget*>(ReviewProgress), static_cast<QWidget*>(ReviewLabel),
+                       static_cast<QWidget*>(CancelButton)})
+        w->hide();
 
     connect(AnalyseAction, &QAction::toggled, this, [this](bool On) { SetAnalysing(On); });
     connect(GraphAction, &QAction::toggled, this, [this] { Place(GraphArea); });
     connect(HintAction, &QAction::triggered, this, [this] { HintClick(); });
+    connect(ReviewAction, &QAction::triggered, this, [this] { ReviewClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelReview(); });
     connect(Game, &QMenu::aboutToShow, this, [this] { HintAction->setEnabled(HintOffered()); });
     connect(Form.Parts().Opponent->OpponentChoice, &QComboBox::currentIndexChanged, this,
             [this] { HintAction->setEnabled(HintOffered()); });
     PollTimer.setInterval(RefreshMilliseconds);
+    connect(&PollTimer, &QTimer::timeout, this, [this] { Poll(); });
     // The search of a new position starts once the event is done, so that a click or an
     // Undo waits only for the old search to stop.
     RestartTimer.setSingleShot(true);
@@ -96,7 +135,6 @@ TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMen
         StartAnalysis();
         UpdateTimer();
     });
-    connect(&PollTimer, &QTimer::timeout, this, [this] { Poll(); });
 }
 
 TAnalysisView::~TAnalysisView() {
@@ -105,6 +143,14 @@ TAnalysisView::~TAnalysisView() {
 
 bool TAnalysisView::Analysing() const {
     return AnalyseAction->isChecked();
+}
+
+bool TAnalysisView::Reviewing() const {
+    return Review.Progress().Running;
+}
+
+bool TAnalysisView::Searching() const {
+    return Analyser.Running() || HintSearch.Busy() || Reviewing();
 }
 
 void TAnalysisView::SetAnalysing(bool On) {
@@ -127,32 +173,29 @@ void TAnalysisView::Stop() {
     RestartTimer.stop();
     Analyser.Stop();
     HintSearch.Stop();
+    Review.Cancel();
     PollTimer.stop();
 }
 
 void TAnalysisView::StartAnalysis() {
     const TBoard* board = Form.Game().Board.get();
     ShowCandidates({});
-    if (!Analysing() || !BoardReady(board) || board->Position().ToMove == TStone::Empty ||
-        board->PointCount <= 0) {
+    AnalysedPosition = -1;
+    AnalysisId = 0;
+    if (!Analysing() || !BoardReady(board) || board->PointCount <= 0) {
         Analyser.Stop();
-        AnalysedPosition = -1;
         return;
     }
-    TSearchLimits limits;
-    limits.Threads = Threads > 0 ? Threads : AnalysisThreads();
-    limits.Seconds = AnalysisSeconds;
-    limits.MaxNodes = AnalysisNodes;
-    Analyser.Start(*board, limits, Form.Game().Notes.Terms.Komi, Changes);
-    AnalysedPosition = board->Current;
+    Analyser.Settings.Threads = Threads;
+    AnalysisId = Analyser.Start(*board, Form.Game().Notes.Terms);
+    if (AnalysisId != 0)
+        AnalysedPosition = board->Current;
 }
 
 void TAnalysisView::GameChanged() {
     ++Changes;
     HintSearch.Stop();
-    if (Suggested >= 0 && Form.Game().Board)
-        Repaint(CandidateBox(*Form.Game().Board, Suggested));
-    Suggested = -1;
+    Suggest(-1);
     FollowBoard();
     if (Analysing()) {
         Analyser.Stop();
@@ -169,101 +212,206 @@ void TAnalysisView::FollowBoard() {
     const TBoard* board = Form.Game().Board.get();
     if (board != FiguresBoard) {
         FiguresBoard = board;
-        BoardFigures.clear();
-        FigureKeys.clear();
+        Known.clear();
+        KnownKeys.clear();
         Hints = 0;
-        return;
     }
     if (!board)
         return;
+    if (Reviewing() && board != ReviewBoard)
+        CancelReview();
     // A move ends the redo line where it is played: the figures of positions that have gone
     // go with them.
     const std::size_t positions = static_cast<std::size_t>(board->RedoLimit) + 1;
-    BoardFigures.resize(std::min(BoardFigures.size(), positions));
-    FigureKeys.resize(BoardFigures.size());
-    for (std::size_t k = 0; k < BoardFigures.size(); ++k)
-        if (board->History[k] && FigureKeys[k] != PositionKey(*board->History[k]))
-            BoardFigures[k] = {};
+    Known.resize(std::min(Known.size(), positions));
+    KnownKeys.resize(Known.size());
+    for (std::size_t k = 0; k < Known.size(); ++k)
+        if (KnownKeys[k] != KeyAt(*board, k))
+            Known[k] = {};
 }
 
 void TAnalysisView::Poll() {
     ++Polls;
-    const TBoard* board = Form.Game().Board.get();
-    if (Analysing() && Analyser.Busy() && BoardReady(board) && AnalysedPosition == board->Current) {
-        const TSearchProgress progress = Analyser.Progress();
-        ShowCandidates(MarksOf(progress, ShownCandidates));
-        if (progress.Playouts >= FigurePlayouts) {
-            RecordFigure(board->Current, progress.WinRate, board->Position().ToMove);
-            UpdateGraph();
-        }
-    }
-    if (HintSearch.Busy()) {
-        if (const std::optional<TAnswer> answer = HintSearch.TakeAnswer();
-            answer && answer->Position == HintAsked && HintAsked == Changes && BoardReady(board)) {
-            if (answer->Result.Move >= 0 && answer->Result.Move < board->PointCount) {
-                Suggested = answer->Result.Move;
-                ++Hints;
-                Repaint(CandidateBox(*board, Suggested));
-            }
-            RecordFigure(board->Current, answer->Result.WinRate, board->Position().ToMove);
-            UpdateGraph();
-        }
-    }
+    PollAnalysis();
+    PollHint();
+    PollReview();
     UpdateTimer();
 }
 
+void TAnalysisView::PollAnalysis() {
+    const TBoard* board = Form.Game().Board.get();
+    if (!Analysing() || AnalysisId == 0 || !BoardReady(board) || AnalysedPosition != board->Current)
+        return;
+    const TAnalysis latest = Analyser.Latest();
+    if (latest.Position != AnalysisId)
+        return;
+    ShowCandidates(MarksOf(latest, ShownCandidates));
+    // The review's figure of a position stands: its budget is the one chosen for all.
+    const std::size_t at = static_cast<std::size_t>(board->Current);
+    if (latest.Playouts >= FigurePlayouts && !latest.Candidates.empty() &&
+        (at >= Known.size() || !Known[at].Known || Known[at].Playouts <= latest.Playouts)) {
+        const double black = latest.ToMove == TStone::White ? 1 - latest.WinRate : latest.WinRate;
+        Record(board->Current,
+               {true, black, latest.ScoreLead, latest.Candidates[0].Move, latest.Playouts});
+        UpdateGraph();
+    }
+}
+
+void TAnalysisView::PollHint() {
+    const TBoard* board = Form.Game().Board.get();
+    if (!HintSearch.Busy())
+        return;
+    const std::optional<TAnswer> answer = HintSearch.TakeAnswer();
+    if (!answer || answer->Position != HintAsked || HintAsked != Changes || !BoardReady(board))
+        return;
+    if (answer->Result.Move >= 0 && answer->Result.Move < board->PointCount) {
+        ++Hints;
+        Suggest(answer->Result.Move);
+    }
+}
+
+void TAnalysisView::PollReview() {
+    if (!ReviewBoard)
+        return;
+    const TBoard* board = Form.Game().Board.get();
+    const TReviewProgress progress = Review.Progress();
+    if (board == ReviewBoard) {
+        const std::vector<TPositionReview> figures = Review.Figures();
+        for (std::size_t k = 0; k < figures.size() && k < ReviewKeys.size(); ++k)
+            if (figures[k].Known && k <= static_cast<std::size_t>(board->RedoLimit) &&
+                KeyAt(*board, k) == ReviewKeys[k] &&
+                (k >= Known.size() || !Known[k].Known || Known[k] != figures[k]))
+                Record(static_cast<int>(k), figures[k]);
+        UpdateGraph();
+    }
+    ReviewProgress->setMaximum(std::max(progress.Total, 1));
+    ReviewProgress->setValue(progress.Done);
+    ReviewLabel->setText(
+        QStringLiteral("%1 of %2, %3 left")
+            .arg(progress.Done)
+            .arg(progress.Total)
+            .arg(progress.Done > 0 ? TimeText(progress.SecondsLeft) : QStringLiteral("...")));
+    if (!progress.Running) {
+        ReviewBoard = nullptr;
+        ReviewKeys.clear();
+        Place(GraphArea);
+    }
+}
+
 void TAnalysisView::UpdateTimer() {
-    const bool searching = (Analysing() && Analyser.Busy()) || HintSearch.Busy();
+    const bool searching = (Analysing() && Analyser.Running()) || HintSearch.Busy() ||
+                           ReviewBoard != nullptr;
     if (searching && !PollTimer.isActive())
         PollTimer.start(RefreshMilliseconds);
     else if (!searching)
         PollTimer.stop();
 }
 
-void TAnalysisView::RecordFigure(int Position, double WinRateToMove, TStone ToMove) {
+void TAnalysisView::Record(int Position, const TPositionReview& Figure) {
     const TBoard* board = Form.Game().Board.get();
-    if (Position < 0 || !board || !board->History[static_cast<std::size_t>(Position)])
+    if (Position < 0 || !board || Position > board->RedoLimit)
         return;
-    if (BoardFigures.size() <= static_cast<std::size_t>(Position)) {
-        BoardFigures.resize(static_cast<std::size_t>(Position) + 1);
-        FigureKeys.resize(BoardFigures.size());
+    const std::size_t at = static_cast<std::size_t>(Position);
+    if (Known.size() <= at) {
+        Known.resize(at + 1);
+        KnownKeys.resize(at + 1);
     }
-    FigureKeys[static_cast<std::size_t>(Position)] =
-        PositionKey(*board->History[static_cast<std::size_t>(Position)]);
-    BoardFigures[static_cast<std::size_t>(Position)].BlackWinRate =
-        ToMove == TStone::White ? 1 - WinRateToMove : WinRateToMove;
+    Known[at] = Figure;
+    KnownKeys[at] = KeyAt(*board, at);
+}
+
+bool TAnalysisView::AnyKnown() const {
+    return std::any_of(Known.begin(), Known.end(), [](const TPositionReview& F) { return F.Known; });
+}
+
+std::vector<TGraphFigure> TAnalysisView::Figures() const {
+    std::vector<TGraphFigure> figures;
+    const TBoard* board = Form.Game().Board.get();
+    if (!BoardReady(board))
+        return figures;
+    figures.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
+    for (std::size_t k = 0; k < Known.size() && k < figures.size(); ++k)
+        if (Known[k].Known)
+            figures[k] = {Known[k].BlackWinRate, Known[k].ScoreLead};
+    return figures;
 }
 
 void TAnalysisView::UpdateGraph() {
     const TBoard* board = Form.Game().Board.get();
     if (!BoardReady(board))
         return;
-    std::vector<TGraphFigure> figures = BoardFigures;
-    figures.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
-    Graph->SetFigures(std::move(figures));
+    Graph->SetFigures(Figures());
     Graph->SetCurrent(board->Current);
-    const bool wanted = GraphAction->isChecked() &&
-                        (Analysing() || std::any_of(BoardFigures.begin(), BoardFigures.end(),
-                                                    [](const TGraphFigure& F) { return F.Known(); }));
+    UpdateMistakes();
+    const bool wanted = GraphAction->isChecked() && (Analysing() || AnyKnown());
     if (wanted != Graph->isVisible())
         Place(GraphArea);
 }
 
+void TAnalysisView::UpdateMistakes() {
+    const TBoard* board = Form.Game().Board.get();
+    std::vector<TMistake> now;
+    if (BoardReady(board)) {
+        std::vector<TPositionReview> figures = Known;
+        figures.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
+        now = ::Mistakes(*board, figures);
+    }
+    const auto same = [](const TMistake& A, const TMistake& B) {
+        return A.Step == B.Step && A.Better == B.Better &&
+               std::lround(A.Drop * 100) == std::lround(B.Drop * 100);
+    };
+    if (std::equal(now.begin(), now.end(), Lost.begin(), Lost.end(), same))
+        return;
+    Lost = std::move(now);
+    std::vector<int> steps;
+    MistakesMenu->clear();
+    for (std::size_t k = 0; k < Lost.size(); ++k) {
+        const TMistake& m = Lost[k];
+        steps.push_back(m.Step);
+        const QString text =
+            QStringLiteral("Move %1, %2 at %3: %4 % lost, %5 was better")
+                .arg(m.Step)
+                .arg(m.Mover == TStone::White ? QStringLiteral("White") : QStringLiteral("Black"))
+                .arg(PointText(*board, m.Played))
+                .arg(std::lround(100 * m.Drop))
+                .arg(PointText(*board, m.Better));
+        QAction* item = MistakesMenu->addAction(text);
+        connect(item, &QAction::triggered, this, [this, k] { GoToMistake(k); });
+    }
+    MistakesMenu->setEnabled(!Lost.empty());
+    Graph->SetMistakes(std::move(steps));
+}
+
 void TAnalysisView::Place(const QRect& Area) {
     GraphArea = Area;
-    Graph->setGeometry(Area);
+    const bool reviewing = ReviewBoard != nullptr;
+    QRect graph = Area;
+    if (reviewing) {
+        // The review's line above the graph: the bar, what is left, Cancel.
+        const int line = std::max(ReviewLabel->sizeHint().height(), CancelButton->sizeHint().height());
+        const int cancel = CancelButton->sizeHint().width();
+        const int bar = std::max(Area.width() / 3, 1);
+        ReviewProgress->setGeometry(Area.left(), Area.top(), bar, line);
+        ReviewLabel->setGeometry(Area.left() + bar + 4, Area.top(),
+                                 std::max(Area.width() - bar - cancel - 8, 0), line);
+        CancelButton->setGeometry(Area.right() - cancel + 1, Area.top(), cancel, line);
+        graph.setTop(Area.top() + line + 3);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ReviewProgress), static_cast<QWidget*>(ReviewLabel),
+                       static_cast<QWidget*>(CancelButton)})
+        w->setVisible(reviewing);
+    Graph->setGeometry(graph);
     // Too small to read, it would only be in the way.
-    const bool room = Area.height() >= 24 && Area.width() >= 60;
-    const bool known = std::any_of(BoardFigures.begin(), BoardFigures.end(),
-                                   [](const TGraphFigure& F) { return F.Known(); });
-    Graph->setVisible(room && GraphAction->isChecked() && (Analysing() || known));
+    const bool room = graph.height() >= 24 && graph.width() >= 60;
+    Graph->setVisible(room && GraphAction->isChecked() && (Analysing() || reviewing || AnyKnown()));
 }
 
 void TAnalysisView::GoTo(int Position) {
     TSession& session = Form.Game();
     TBoard* board = session.Board.get();
-    // Where Redo is not offered (a network game) the history is not the window's to walk.
-    if (!BoardReady(board) || !Form.Parts().Menu->RedoAction->isEnabled())
+    // The network game's history is the service's, not the window's to walk.
+    const TNetPlay* net = Form.Parts().NetPlay;
+    if (!BoardReady(board) || (net && net->Active()))
         return;
     Position = std::clamp(Position, 0, board->RedoLimit);
     if (Position == board->Current)
@@ -276,6 +424,25 @@ void TAnalysisView::GoTo(int Position) {
     Form.Parts().Opponent->GameChanged(false);
     Form.Redraw();
     Form.writeScores();
+}
+
+void TAnalysisView::GoToMistake(std::size_t Index) {
+    if (Index >= Lost.size())
+        return;
+    const TMistake mistake = Lost[Index];
+    GoTo(mistake.Step - 1);
+    const TBoard* board = Form.Game().Board.get();
+    if (BoardReady(board) && board->Current == mistake.Step - 1)
+        Suggest(mistake.Better);
+}
+
+void TAnalysisView::Suggest(std::int32_t P) {
+    const TBoard* board = Form.Game().Board.get();
+    if (board && Suggested >= 0 && Suggested < board->PointCount)
+        Repaint(CandidateBox(*board, Suggested));
+    Suggested = board && P >= 0 && P < board->PointCount ? P : -1;
+    if (Suggested >= 0)
+        Repaint(CandidateBox(*board, Suggested));
 }
 
 void TAnalysisView::ShowCandidates(std::vector<TCandidateMark> Marks) {
@@ -338,7 +505,7 @@ void TAnalysisView::PaintMarks(QPainter& Painter) const {
             PaintLine(Painter, *board, Shown[static_cast<std::size_t>(HoveredCandidate)].Line,
                       board->Position().ToMove);
     }
-    if (Suggested >= 0)
+    if (Suggested >= 0 && Suggested < board->PointCount)
         PaintSuggestion(Painter, *board, Suggested);
 }
 
@@ -355,7 +522,7 @@ void TAnalysisView::HintClick() {
     if (!HintOffered() || (HintSearch.Busy() && HintAsked == Changes))
         return;
     if (Suggested >= 0) { // shown already for this position
-        Repaint(CandidateBox(*Form.Game().Board, Suggested));
+        Suggest(Suggested);
         return;
     }
     const TComputerGame& computer = Form.Parts().Opponent->Game;
@@ -364,10 +531,45 @@ void TAnalysisView::HintClick() {
     if (HintPlayouts > 0) {
         limits.Playouts = HintPlayouts;
     } else {
-        limits.Threads = AnalysisThreads();
+        limits.Threads = AllCoresButOne();
         limits.Seconds = computer.SecondsPerMove;
     }
     HintSearch.Start(*Form.Game().Board, limits, Form.Game().Notes.Terms.Komi, Changes);
     HintAsked = Changes;
+    UpdateTimer();
+}
+
+void TAnalysisView::ReviewClick() {
+    TBoard* board = Form.Game().Board.get();
+    if (!BoardReady(board) || board->RedoLimit < 1)
+        return;
+    QStringList budgets;
+    for (const std::int64_t playouts : ReviewBudgets)
+        budgets << QStringLiteral("%1 playouts a position").arg(playouts);
+    const std::optional<int> chosen =
+        Form.TheDesktop().AskChoice(&Form.Window(), QStringLiteral("Review the game"),
+                                    QStringLiteral("How hard the computer looks at each of the "
+                                                   "%1 positions:")
+                                        .arg(board->RedoLimit + 1),
+                                    budgets, 1);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ReviewBudgets.size()))
+        return;
+    Review.Settings.Playouts = ReviewBudgets[static_cast<std::size_t>(*chosen)];
+    Review.Settings.Threads = Threads;
+    Review.Settings.Seed = Form.Parts().Opponent->Game.Seed;
+    Review.Start(*board, Form.Game().Notes.Terms);
+    ReviewBoard = board;
+    ReviewKeys.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
+    for (std::size_t k = 0; k < ReviewKeys.size(); ++k)
+        ReviewKeys[k] = KeyAt(*board, k);
+    ReviewLabel->setText(QStringLiteral("0 of %1").arg(ReviewKeys.size()));
+    ReviewProgress->setValue(0);
+    Place(GraphArea);
+    UpdateTimer();
+}
+
+void TAnalysisView::CancelReview() {
+    Review.Cancel();
+    PollReview(); // the positions done stay in the graph
     UpdateTimer();
 }

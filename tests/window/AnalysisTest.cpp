@@ -6,6 +6,7 @@
 
 #include "flat/URect.h"
 #include "window/UAnalysisView.h"
+#include "window/UControls.h"
 #include "window/UBoardInput.h"
 #include "window/UMenu.h"
 #include "window/UOpponent.h"
@@ -13,6 +14,9 @@
 #include "shapes/UKinds.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -22,6 +26,7 @@ using TClock = std::chrono::steady_clock;
 
 class AnalysisTest : public WindowTest {
 protected:
+    static constexpr int RefreshWait = 300; // a refresh of the marks and the graph, and more
     void SetUp() override {
         WindowTest::SetUp();
         Form->show();
@@ -49,6 +54,25 @@ protected:
         return true;
     }
     QImage Shown() { return Form->boardImage->grab().toImage(); }
+    int At(int Column, int Row) const {
+        return static_cast<TRect&>(*Form->Session.Board).PointIndex(Column, Row);
+    }
+};
+
+// A short game on the 9 x 9 board.
+class ReviewTest : public AnalysisTest {
+protected:
+    void PlayAShortGame() {
+        for (const auto& [column, row] : std::vector<std::pair<int, int>>{
+                 {3, 3}, {7, 7}, {7, 3}, {3, 7}, {5, 5}, {5, 3}, {4, 3}, {5, 4}, {6, 4}, {9, 9}})
+            ClickPoint(At(column, row));
+        ASSERT_EQ(Board().Current, 10);
+    }
+    // Reviews at the budget of that item of the choice.
+    void StartReview(int Budget) {
+        Desktop.ChoiceAnswers.push_back(Budget);
+        Analysis().ReviewAction->trigger();
+    }
 };
 } // namespace
 
@@ -156,8 +180,8 @@ TEST_F(AnalysisTest, HintShowsTheComputersChoiceAndCountsOnlyAgainstTheComputer)
     Form->Opponent->OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::White));
     ASSERT_TRUE(Analysis().HintOffered());
     Analysis().HintAction->trigger();
-    ASSERT_TRUE(WaitFor([&] { return Analysis().HintPoint() >= 0; }));
-    const std::int32_t hint = Analysis().HintPoint();
+    ASSERT_TRUE(WaitFor([&] { return Analysis().Suggestion() >= 0; }));
+    const std::int32_t hint = Analysis().Suggestion();
     EXPECT_EQ(Board().Position().Colours[static_cast<std::size_t>(hint)], TStone::Empty);
     EXPECT_EQ(Analysis().HintsUsed(), 1);
     EXPECT_EQ(Board().Current, 0); // shown, not played
@@ -168,7 +192,7 @@ TEST_F(AnalysisTest, HintShowsTheComputersChoiceAndCountsOnlyAgainstTheComputer)
     EXPECT_EQ(Analysis().HintsUsed(), 1);
     // The player's move takes it away; the computer answers.
     ClickPoint(hint);
-    EXPECT_EQ(Analysis().HintPoint(), -1);
+    EXPECT_EQ(Analysis().Suggestion(), -1);
     ASSERT_TRUE(WaitFor([&] { return !Form->Opponent->Thinking(); }));
     EXPECT_EQ(Board().Current, 2);
 }
@@ -231,4 +255,78 @@ TEST(CandidateMarks, PaintAtThePointOnEveryShapeAndFollowTheTurn) {
             board->Scroll(7, 3);
         }
     }
+}
+
+TEST_F(ReviewTest, ReviewFillsTheGraphWhileTheWindowGoesOnAndListsTheMistakes) {
+    PlayAShortGame();
+    const int last = Board().Current;
+    StartReview(0);
+    ASSERT_EQ(Desktop.ChoicesAsked, QStringList{QStringLiteral("Review the game")});
+    ASSERT_TRUE(Analysis().Reviewing());
+    EXPECT_TRUE(Analysis().ReviewProgress->isVisible());
+    EXPECT_TRUE(Analysis().CancelButton->isVisible());
+    // The window is the player's meanwhile: Undo walks back as ever.
+    Form->UndoButton->click();
+    EXPECT_EQ(Board().Current, last - 1);
+    ASSERT_TRUE(WaitFor([&] { return !Analysis().Reviewing(); }, 60));
+    QTest::qWait(RefreshWait);
+    EXPECT_FALSE(Analysis().ReviewProgress->isVisible());
+    EXPECT_FALSE(Analysis().Searching());
+    ASSERT_EQ(Analysis().Figures().size(), static_cast<std::size_t>(last + 1));
+    for (int k = 0; k <= last; ++k)
+        EXPECT_TRUE(Analysis().Figures()[static_cast<std::size_t>(k)].Known()) << k;
+    EXPECT_TRUE(Analysis().Graph->isVisible());
+    EXPECT_EQ(Board().Current, last - 1); // the review went nowhere
+    // The moves that lost most, as the review's figures give them, largest drop first.
+    std::vector<TPositionReview> reviewed = Analysis().Reviewed();
+    reviewed.resize(static_cast<std::size_t>(Board().RedoLimit) + 1);
+    const std::vector<TMistake> expected = Mistakes(Board(), reviewed);
+    const std::vector<TMistake>& lost = Analysis().Mistakes();
+    ASSERT_FALSE(lost.empty());
+    ASSERT_EQ(lost.size(), expected.size());
+    for (std::size_t k = 0; k < lost.size(); ++k)
+        EXPECT_TRUE(lost[k].Step == expected[k].Step && lost[k].Better == expected[k].Better);
+    ASSERT_EQ(Analysis().MistakesMenu->actions().size(), static_cast<qsizetype>(lost.size()));
+    EXPECT_TRUE(Analysis().MistakesMenu->actions()[0]->text().startsWith(
+        QStringLiteral("Move %1, ").arg(lost[0].Step)));
+    // A mistake goes to the position before its move, the better move shown there.
+    const TMistake worst = lost[0];
+    Analysis().MistakesMenu->actions()[0]->trigger();
+    EXPECT_EQ(Board().Current, worst.Step - 1);
+    EXPECT_EQ(Analysis().Suggestion(), worst.Better >= 0 ? worst.Better : -1);
+    EXPECT_EQ(Analysis().Graph->Current(), worst.Step - 1);
+}
+
+TEST_F(ReviewTest, CancelEndsTheSearchAtOnceAndKeepsThePositionsDone) {
+    PlayAShortGame();
+    StartReview(2); // the longest: it is cancelled long before its end
+    ASSERT_TRUE(WaitFor([&] {
+        return std::any_of(Analysis().Reviewed().begin(), Analysis().Reviewed().end(),
+                           [](const TPositionReview& F) { return F.Known; });
+    }));
+    Analysis().CancelButton->click();
+    EXPECT_FALSE(Analysis().Reviewing());
+    EXPECT_FALSE(Analysis().Searching());
+    EXPECT_FALSE(Analysis().ReviewProgress->isVisible());
+    const std::vector<TGraphFigure> figures = Analysis().Figures();
+    const auto known = std::count_if(figures.begin(), figures.end(),
+                                     [](const TGraphFigure& F) { return F.Known(); });
+    EXPECT_GE(known, 1);
+    EXPECT_LT(known, static_cast<long>(figures.size()));
+}
+
+TEST_F(ReviewTest, ACancelledChoiceOrANewBoardLeavesNoReviewRunning) {
+    PlayAShortGame();
+    Desktop.ChoiceAnswers.push_back(std::nullopt);
+    Analysis().ReviewAction->trigger();
+    EXPECT_FALSE(Analysis().Reviewing());
+    StartReview(2);
+    ASSERT_TRUE(Analysis().Reviewing());
+    ChooseKind(KindFaceCube);
+    EXPECT_FALSE(Analysis().Reviewing());
+    EXPECT_TRUE(Analysis().Figures().size() == 1 && !Analysis().Figures()[0].Known());
+    StartReview(2); // a board with no move has nothing to review
+    EXPECT_FALSE(Analysis().Reviewing());
+    Form->UndoButton->click(); // back to the 9 x 9 game: its figures went with the board
+    EXPECT_FALSE(Analysis().Reviewing());
 }
