@@ -77,7 +77,8 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = std::min(Seconds, ClockSeconds());
     }
-    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes,
+                  Session.Notes.Terms.Count);
     Running = Why;
 }
 

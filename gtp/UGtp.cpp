@@ -423,6 +423,8 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
         !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     Player->SetPosition(colours, previous, Colour, opponentPassed);
     Player->Komi = State.Komi;
+    Player->Count = State.Count;
+    Player->Captives = board.Position().Captives;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;
     limits.Playouts = Settings.Playouts;

@@ -30,7 +30,9 @@ struct TShared {
     const TPlayoutBoard& Root;
     const TPlayerOptions& Options;
     TTree& Tree;
-    double Komi;
+    double Komi; // against the area count of the playouts
+    // Under the territory count each stone of the tree costs its player a point.
+    bool ChargeStones = false;
     std::int64_t Budget;
     double Seconds;
     const std::atomic<bool>* Stop;
@@ -91,7 +93,8 @@ private:
     TNode& Select(TNode& Node, TNode* Children);
     void Priors(TNode& Child, const TPlayoutBoard& Position);
     void MarkDistances(const TPlayoutBoard& Position);
-    void Update(std::int32_t Score);
+    // Score: the playout's area count; Charged: White's stones in the tree less Black's.
+    void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
 
     TShared& Shared;
@@ -258,6 +261,7 @@ bool TWorker::Step() {
     TNode* node = &Shared.Tree.Root();
     Path.assign(1, node);
     Relaxed::Add(node->Visits, 1);
+    std::int32_t charged = 0;
     for (;;) {
         TNode* children = Shared.Tree.Children(*node);
         if (children == nullptr) {
@@ -274,16 +278,19 @@ bool TWorker::Step() {
             Board.Pass();
         } else {
             FirstPlayer[static_cast<std::size_t>(node->Move)] = Board.ToMove();
+            if (Shared.ChargeStones)
+                charged += Board.ToMove() == TStone::White ? 1 : -1;
             Board.Play(node->Move);
         }
     }
-    Update(Policy.PlayOut(Board, Random, FirstPlayer));
+    // The playout's own stones go uncharged: they fill territory as no player would.
+    Update(Policy.PlayOut(Board, Random, FirstPlayer), charged);
     Playouts.store(Playouts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
 }
 
-void TWorker::Update(std::int32_t Score) {
-    const double margin = Score - Shared.Komi;
+void TWorker::Update(std::int32_t Score, std::int32_t Charged) {
+    const double margin = Score + Charged - Shared.Komi;
     const std::int32_t blackWins = margin > 0 ? 2 : margin < 0 ? 0 : 1;
     const auto winsOf = [&](TStone Side) {
         return Side == TStone::Black ? blackWins : 2 - blackWins;
@@ -389,6 +396,7 @@ struct TPlayer::TKeptTree {
     std::vector<TStone> Stones, Previous;
     TStone Mover = TStone::Black;
     double Komi = 0;
+    TCountRule Count = TCountRule::Area;
 };
 
 TPlayer::TPlayer(const TBoard& Board)
@@ -403,7 +411,10 @@ void TPlayer::SetPosition(const TBoard& Board) {
     std::vector<TStone> colours(now.Colours.begin(), now.Colours.begin() + n), previous;
     if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
         previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
-    SetPosition(colours, previous, now.ToMove, false);
+    const bool passed = Board.Current > 0 && Board.IsPass(Board.Current) &&
+                        Board.StepAt(Board.Current).Colour == Opponent(now.ToMove);
+    SetPosition(colours, previous, now.ToMove, passed);
+    Captives = now.Captives;
     // Under superko the board knows which stones would bring back an earlier position.
     if (Board.Repetition == TRepetitionRule::Superko)
         for (std::int32_t p = 0; p < Board.PointCount; ++p)
@@ -417,12 +428,14 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
     Stones = Colours;
     Previous = Before;
     RootRefused.clear();
+    Captives = {};
     Mover = ToMove;
     OpponentPassed = Passed;
 }
 
 const TNode* TPlayer::ReusableRoot() const {
     if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+        Kept->Count != Count ||
         Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
@@ -495,7 +508,8 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (Kept)
         Kept->Tree.reset();
     TShared shared(*Points, root, Options, *tree);
-    shared.Komi = Komi;
+    shared.Komi = Komi - TerritoryLead();
+    shared.ChargeStones = Count == TCountRule::Territory;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
     shared.Stop = Stop;
@@ -549,9 +563,9 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs
-    // nothing under area scoring.
+    // nothing under the area count, and a point a stone under the territory count.
     if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
-        const double score = AreaScore(DeadStones(result.Ownership));
+        const double score = CountScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = NoPoint;
     }
@@ -562,6 +576,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Previous = Previous;
     Kept->Mover = Mover;
     Kept->Komi = Komi;
+    Kept->Count = Count;
     return result;
 }
 
@@ -630,6 +645,21 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
     }
     std::sort(dead.begin(), dead.end());
     return dead;
+}
+
+std::int32_t TPlayer::TerritoryLead() const {
+    if (Count != TCountRule::Territory)
+        return 0;
+    // Territory and prisoners less area: each side's prisoners, less its stones on the board.
+    // Taking dead stones off leaves it as it is.
+    std::int32_t lead = Captives[TStone::White] - Captives[TStone::Black];
+    for (const TStone stone : Stones)
+        lead += stone == TStone::White ? 1 : stone == TStone::Black ? -1 : 0;
+    return lead;
+}
+
+double TPlayer::CountScore(const std::vector<std::int32_t>& Dead) const {
+    return AreaScore(Dead) + TerritoryLead();
 }
 
 double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {

@@ -2,6 +2,7 @@
 // TPlayer: the computer player. A Monte Carlo tree search (UCT with RAVE and priors) over any
 // board graph, on its own copy of the graph and position, so it may run on other threads.
 
+#include "engine/UGameTerms.h"
 #include "player/UPlayoutBoard.h"
 
 #include <atomic>
@@ -73,17 +74,25 @@ public:
     TPlayer(const TPlayer&) = delete;
     TPlayer& operator=(const TPlayer&) = delete;
 
-    // Copies the board's current position, the one before it (for the repetition rule) and
-    // the side to move; under the board's positional superko, the stones it forbids now.
-    // Requires ToMove to be a colour.
+    // Copies the board's current position, the one before it (for the repetition rule), the
+    // side to move, the stones taken so far and whether the last step was the opponent's pass;
+    // under the board's positional superko, the stones it forbids now. Requires ToMove to be
+    // a colour.
     void SetPosition(const TBoard& Board);
     // The same from plain data: Previous (empty for none) is the position the next move may not
     // recreate; OpponentPassed tells the player that a pass of its own would end the game.
-    // Requires one entry per point in Colours (and in Previous unless empty), ToMove a colour.
+    // No stones taken: set Captives after it. Requires one entry per point in Colours (and in
+    // Previous unless empty), ToMove a colour.
     void SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Previous,
                      TStone ToMove, bool OpponentPassed = false);
 
     double Komi = 6.5;
+    // How the game is counted. The playouts count area; under the territory count every stone
+    // costs its player a point beside that, so the search charges the stones of its tree, the
+    // stones already taken count, and after the opponent's pass a won count is not played on.
+    TCountRule Count = TCountRule::Area;
+    // Stones of each colour taken off so far (under the territory count the other's points).
+    TColourCounts Captives;
     double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
     // After the opponent's pass, passes on a winning count only with a search this sure.
     double PassWinRate = 0.5;
@@ -101,6 +110,8 @@ public:
     // Black's area minus White's minus komi on the position set, with Dead taken off; empty
     // regions count for a colour when they touch that colour only (Chinese area scoring).
     double AreaScore(const std::vector<std::int32_t>& Dead) const;
+    // The same under Count: under the territory count, territory and prisoners less komi.
+    double CountScore(const std::vector<std::int32_t>& Dead) const;
 
     const TGraph& Graph() const { return *Points; }
     const std::vector<TStone>& Colours() const { return Stones; }
@@ -111,6 +122,8 @@ private:
     // The kept tree's node for the position set, when it follows from the kept position by one
     // move of each side; nullptr otherwise.
     const struct TNode* ReusableRoot() const;
+    // Black's count less Black's area, both less White's: nothing under the area count.
+    std::int32_t TerritoryLead() const;
 
     std::unique_ptr<TGraph> Points;
     std::vector<TStone> Stones, Previous;

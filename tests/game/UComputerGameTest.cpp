@@ -172,6 +172,22 @@ TEST_F(ComputerGameTest, TwoPassesMarkTheDeadAndCountWritesTheResult) {
     EXPECT_TRUE(Computer.Result().empty());
 }
 
+// Veltane's own terms count territory: after the player's pass a stone in its own area would
+// cost the computer a point, and it passes on the won count instead.
+TEST_F(ComputerGameTest, AfterThePlayersPassItPassesOnAWonCount) {
+    Set({"...XO....", "...XO....", "...XO....", "...XO....", "...XO....", "...XO....", "...XO....",
+         "...XO....", "...XO...."});
+    ASSERT_EQ(Session.Notes.Terms.Count, TCountRule::Territory);
+    Computer.PlayoutBudget = 2000;
+    Computer.ChoiceChanged(TComputerPlays::White);
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    ASSERT_EQ(Wait(), TComputerEvent::Played);
+    EXPECT_TRUE(Session.Board->IsPass(Session.Board->Current));
+    Computer.GameChanged(true);
+    EXPECT_TRUE(Computer.Counting());
+}
+
 TEST_F(ComputerGameTest, OwnershipShownEstimatesOnceAndAfterEveryChange) {
     Play(5, 5);
     EXPECT_FALSE(Computer.Thinking());
