@@ -171,7 +171,7 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
 TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     const TStone mover = Session.ToMove();
     int& low = LowWinRates[static_cast<std::size_t>(mover)];
-    if (Resigning.Resigns(Result, low)) {
+    if (Resigning.Resigns(Result, low) && MayResign(*Session.Board, mover)) {
         // As a choice of the player's: the game stays, and the result comes after it.
         ChoiceChanged(TComputerPlays::Nobody);
         Loser = mover;

@@ -2,6 +2,7 @@
 
 #include "flat/URect.h"
 #include "shapes/UKinds.h"
+#include "game/UGameEnd.h"
 #include "game/UHandicap.h"
 #include "gtp/UVertex.h"
 
@@ -424,6 +425,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     Player->SetPosition(colours, previous, Colour, opponentPassed);
     Player->Komi = State.Komi;
     Player->Count = State.Count;
+    Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
     Player->Captives = board.Position().Captives;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;

@@ -15,6 +15,8 @@ class TBoard;
 
 // A search answer that gives up; a pass is NoPoint.
 constexpr std::int32_t ResignMove = -2;
+// The win rate a player gives up below, after a search of at least 1000 playouts.
+constexpr double ResignLine = 0.08;
 
 struct TSearchLimits {
     std::int32_t Threads = 1;
@@ -93,7 +95,7 @@ public:
     TCountRule Count = TCountRule::Area;
     // Stones of each colour taken off so far (under the territory count the other's points).
     TColourCounts Captives;
-    double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
+    double ResignWinRate = ResignLine; // 0: never resigns
     // After the opponent's pass, passes on a winning count only with a search this sure.
     double PassWinRate = 0.5;
     TPlayerOptions Options;

@@ -13,7 +13,9 @@ is named ("first", "second" or a command line that is replayed the whole game), 
 players, and a game they score differently counts as disputed and is decided by the first's.
 {seed} in a command line becomes a number of its own for every game and side, {game} the game's
 number. --geometry "torus 9 9" plays on any shape veltane-gtp knows through veltane-geometry;
---first-commands "veltane-rules territory basic" sends GTP commands (split by ';') to the first
+--handicap N has Black's program place N stones (fixed_handicap), tells White's program
+where (set_free_handicap) and lets White move first; --first-commands "veltane-rules
+territory basic" sends GTP commands (split by ';') to the first
 after the set-up, --second-commands to the second. Each game line and the summary say how many
 stones each side played after the other's first pass. Standard library only.
 """
@@ -204,6 +206,15 @@ def play_game(number, args):
             return result
         passes = 0
         colour = "b"
+        if args.handicap:
+            try:
+                stones = players[side["b"]].ask(f"fixed_handicap {args.handicap}")
+                players[side["w"]].ask(f"set_free_handicap {stones}")
+            except GtpError as error:
+                result["reason"] = f"setup failed: {error}"
+                return result
+            result["handicap"] = stones.split()
+            colour = "w"
         while len(moves) < args.max_moves:
             mover = players[side[colour]]
             other = players[side["w" if colour == "b" else "b"]]
@@ -309,6 +320,9 @@ def write_record(args, number, result, moves, commands):
     path = os.path.join(args.sgf_dir, f"game-{number:03d}.sgf")
     body = "".join(f";{c.upper()}[{sgf_point(v, args.size)}]" for c, v in moves
                    if v.lower() != "resign")
+    if result.get("handicap"):
+        body = (f"HA[{len(result['handicap'])}]AB" +
+                "".join(f"[{sgf_point(v, args.size)}]" for v in result["handicap"]) + body)
     escape = lambda s: s.replace("\\", "\\\\").replace("]", "\\]")
     with open(path, "w") as out:
         out.write(f"(;GM[1]FF[4]SZ[{args.size}]KM[{args.komi}]RU[Chinese]"
@@ -335,6 +349,7 @@ def main():
     parser.add_argument("--size", type=int, default=9, help="boardsize (without --geometry)")
     parser.add_argument("--geometry", default="", help='veltane-geometry arguments, "torus 9 9"')
     parser.add_argument("--komi", type=float, default=7.0)
+    parser.add_argument("--handicap", type=int, default=0, help="Black's handicap stones")
     parser.add_argument("--max-moves", type=positive, default=1000,
                         help="moves after which a game is scored as it stands")
     parser.add_argument("--timeout", type=float, default=600,
