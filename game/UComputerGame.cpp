@@ -77,6 +77,13 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = std::min(Seconds, ClockSeconds());
     }
+    // A level below the top plays its budget, within the clock, and only for moves: the end of
+    // the game is judged at full strength.
+    if (Why == TPurpose::Move && Level < MaxLevel) {
+        limits = AtLevel(Level, limits);
+        if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
+            limits.Seconds = clock;
+    }
     Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes,
                   Session.Notes.Terms.Count);
     Running = Why;

@@ -434,6 +434,10 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     if (AtLeast > 0) {
         limits.Playouts = std::max(limits.Playouts, AtLeast);
         limits.Seconds = 0;
+    } else if (Settings.Level < MaxLevel) {
+        limits = AtLevel(Settings.Level, limits);
+        if (Clock.Known[Side(Colour)])
+            limits.Seconds = MoveSeconds(Colour); // within the clock all the same
     }
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.

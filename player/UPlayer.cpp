@@ -558,6 +558,18 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     const TNode* best = BestChild(shared.Tree);
     result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;
     result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
+    if (Limits.Noise > 0 && best != nullptr && result.Move != NoPoint) {
+        // Another draw in every position, the same for the same position and seed.
+        std::uint64_t stones = 0;
+        for (const TStone stone : Stones)
+            stones = stones * 3 + static_cast<std::uint64_t>(stone);
+        TRandom random(Limits.Seed ^ stones);
+        TNode& root = shared.Tree.Root();
+        const TNode* children = shared.Tree.Children(root);
+        // The pass is the last child: the others are the legal moves.
+        if (random.Below(1'000'000) < Limits.Noise * 1'000'000 && root.ChildCount > 1)
+            result.Move = children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
+    }
     int low = 0;
     if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
@@ -578,6 +590,16 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Komi = Komi;
     Kept->Count = Count;
     return result;
+}
+
+TSearchLimits AtLevel(std::int32_t Level, TSearchLimits Limits) {
+    const TLevel& level = Levels[static_cast<std::size_t>(std::clamp(Level, 1, MaxLevel) - 1)];
+    if (level.Playouts > 0) {
+        Limits.Playouts = level.Playouts;
+        Limits.Seconds = 0;
+    }
+    Limits.Noise = level.Noise;
+    return Limits;
 }
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {

@@ -5,6 +5,7 @@
 #include "engine/UGameTerms.h"
 #include "player/UPlayoutBoard.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,33 @@ struct TSearchLimits {
     double Seconds = 0;        // 0: no time limit; with neither limit, 10000 playouts
     std::uint64_t Seed = 1;
     std::int64_t MaxNodes = 20'000'000; // nodes of 32 bytes (640 MB); the tree stops growing there
+    // The share of answers that are a move drawn at random from the legal ones (never a pass)
+    // in place of the best: a weaker player.
+    double Noise = 0;
 };
+
+// The computer's strength as levels 1 to MaxLevel: a playout budget a move and, at the low
+// levels, moves at random now and then. The top level is the whole strength: the thinking
+// time alone. Calibrated against GNU Go in docs/matches.md.
+constexpr std::int32_t MaxLevel = 10;
+struct TLevel {
+    std::int64_t Playouts = 0; // 0: no budget, the thinking time alone
+    double Noise = 0;
+};
+constexpr std::array<TLevel, MaxLevel> Levels = {{
+    {30, 0.5},
+    {60, 0.3},
+    {120, 0.15},
+    {250, 0.05},
+    {500, 0},
+    {1000, 0},
+    {2000, 0},
+    {4000, 0},
+    {10000, 0},
+    {0, 0},
+}};
+// Level (clamped to 1..MaxLevel) as search limits: Limits with its budget and noise.
+TSearchLimits AtLevel(std::int32_t Level, TSearchLimits Limits);
 
 struct TSearchProgress {
     double Seconds = 0;

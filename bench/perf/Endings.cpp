@@ -1,6 +1,7 @@
 // How the window's computer ends its games: it plays both colours of a game under the terms
-// the window starts with (Veltane's: the territory count, komi 6.5) until two passes, a
-// resignation or 400 moves, marks the dead and counts, as the window does.
+// the window starts with (Veltane's: the territory count, komi 6.5) until two passes or 400
+// moves, marks the dead and counts, as the window does. A resignation is taken back, as by a
+// player who chooses the computer again: the game is played to its end.
 // Usage: perf_endings GAMES PLAYOUTS [SIZE]
 // Prints a line per game (moves, stones played after the first pass, the result by the count
 // and by area) and the sums.
@@ -16,6 +17,7 @@ namespace {
 struct TEnding {
     std::int32_t Moves = 0;
     std::int32_t AfterPass = 0; // stones after the first pass of the game
+    std::int32_t Resignations = 0; // taken back
     std::string Result;
     double AreaMargin = 0; // Black's area less White's less komi, after the count
 };
@@ -39,7 +41,10 @@ TEnding PlayGame(std::int32_t Size, std::int64_t Playouts, std::uint64_t Seed) {
         } else if (event == TComputerEvent::Marked) {
             computer.Count();
             break;
-        } else if (event == TComputerEvent::Resigned || event == TComputerEvent::None) {
+        } else if (event == TComputerEvent::Resigned) {
+            ++ending.Resignations;
+            computer.ChoiceChanged(TComputerPlays::Both);
+        } else if (event == TComputerEvent::None) {
             break;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,9 +85,10 @@ int main(int argc, char** argv) {
         moves += e.Moves;
         after += e.AfterPass;
         ended += !e.Result.empty();
-        std::printf("game %d: stones %d, after the first pass %d, result %s, by area %+g\n", g,
-                    e.Moves, e.AfterPass, e.Result.empty() ? "none" : e.Result.c_str(),
-                    e.AreaMargin);
+        std::printf("game %d: stones %d, after the first pass %d, result %s, by area %+g, "
+                    "resignations taken back %d\n",
+                    g, e.Moves, e.AfterPass, e.Result.empty() ? "none" : e.Result.c_str(),
+                    e.AreaMargin, e.Resignations);
     }
     std::printf("%d games, %d with a result: %lld stones, %lld after the first pass (%.1f a "
                 "game)\n",
