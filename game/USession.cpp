@@ -40,6 +40,8 @@ void TSession::RetireBoard() {
 
 void TSession::StartBoard(TStone Side) {
     Board->NewGame(Side);
+    Notes.Review.clear();
+    Notes.Hints = 0;
 }
 
 bool TSession::NewGame(TKind Kind, const TBoardSize& Size, const TGameTerms& Terms) {
@@ -107,8 +109,11 @@ TRefusal TSession::Play(const TMove& Move) {
                    ? PlaceHandicapStone(Move.Point)
                    : TRefusal::Handicap;
     const TRefusal refusal = Board->Play(Move);
-    if (refusal == TRefusal::None)
+    if (refusal == TRefusal::None) {
         ClockAfterAction();
+        if (Notes.Review.size() > static_cast<std::size_t>(Board->Current))
+            Notes.Review.resize(static_cast<std::size_t>(Board->Current));
+    }
     return refusal;
 }
 
@@ -232,7 +237,10 @@ bool TSession::SaveReplacesAnotherFile(const std::filesystem::path& FileName) co
 }
 
 TRecordTerms TSession::RecordTerms() const {
-    TRecordTerms record{Notes.Terms, {}, {}};
+    TRecordTerms record;
+    record.Terms = Notes.Terms;
+    record.Review = Notes.Review;
+    record.Hints = Notes.Hints;
     const TGameClock& clock = Notes.Clock;
     if (!clock.Timed())
         return record;
@@ -290,6 +298,8 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     Board = std::move(board);
     Notes.FileName = FileName;
     Notes.Terms = terms.Terms;
+    Notes.Review = std::move(terms.Review);
+    Notes.Hints = terms.Hints;
     // Each step's time: the record's where it gives one, else the step's before it.
     Notes.Clock.NewGame(terms.Terms.Clock);
     for (std::int32_t i = 1; i <= Board->RedoLimit; ++i) {

@@ -41,6 +41,11 @@ struct TGameNotes {
     // The terms the game is played under, and its clocks.
     TGameTerms Terms;
     TGameClock Clock;
+    // The review's figures by position, as the record keeps them; an accepted action drops
+    // those of the positions from its own on, which belonged to the line it replaced.
+    std::vector<TPositionReview> Review;
+    // How many hints the players took in this game.
+    std::int32_t Hints = 0;
 };
 
 class TSession {
