@@ -124,6 +124,7 @@ TEST(Review, FindsTheMoveThatLostTheGameAndTheBetterOne) {
     ASSERT_TRUE(board->PlayStone(board->At(4, 4), true));
     TGameTerms terms;
     terms.Komi = 5;
+    terms.Count = TCountRule::Area; // the stones count as they are played
     TReview review;
     review.Settings.Playouts = 1000;
     review.Start(*board, terms);
