@@ -37,7 +37,8 @@ bool TComputerGame::ComputersTurn() const {
 }
 
 bool TComputerGame::WaitsForComputer() const {
-    return ComputersTurn() && !GameEnded(*Session.Board) && Session.TimeLost() == TStone::Empty;
+    return ComputersTurn() && !GameEnded(*Session.Board) && Session.TimeLost() == TStone::Empty &&
+           Session.Board->Current < MaxHistory;
 }
 
 void TComputerGame::Stop() {
@@ -77,7 +78,15 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = std::min(Seconds, ClockSeconds());
     }
-    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
+    // A level below the top plays its budget, within the clock, and only for moves: the end of
+    // the game is judged at full strength.
+    if (Why == TPurpose::Move && Level < MaxLevel) {
+        limits = AtLevel(Level, limits);
+        if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
+            limits.Seconds = clock;
+    }
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes,
+                  Session.Notes.Terms.Count);
     Running = Why;
 }
 
@@ -94,8 +103,8 @@ void TComputerGame::GameChanged(bool Played) {
     const bool ended = Session.Board && GameEnded(*Session.Board);
     if (ended && Played)
         BeginCount();
-    else if (!ended && ComputersTurn())
-        Think(TPurpose::Move, SecondsPerMove);
+    else if (!ended && ComputersTurn() && Session.Board->Current < MaxHistory)
+        Think(TPurpose::Move, SecondsPerMove); // a full history takes no move
     else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
 }
@@ -170,7 +179,7 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
 TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     const TStone mover = Session.ToMove();
     int& low = LowWinRates[static_cast<std::size_t>(mover)];
-    if (Resigning.Resigns(Result, low)) {
+    if (Resigning.Resigns(Result, low) && MayResign(*Session.Board, mover)) {
         // As a choice of the player's: the game stays, and the result comes after it.
         ChoiceChanged(TComputerPlays::Nobody);
         Loser = mover;
