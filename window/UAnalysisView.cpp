@@ -500,10 +500,15 @@ void TAnalysisView::PaintMarks(QPainter& Painter) const {
     if (!BoardReady(board))
         return;
     if (Analysing() && AnalysedPosition == board->Current) {
-        PaintCandidates(Painter, *board, Shown);
-        if (HoveredCandidate >= 0 && HoveredCandidate < static_cast<int>(Shown.size()))
-            PaintLine(Painter, *board, Shown[static_cast<std::size_t>(HoveredCandidate)].Line,
-                      board->Position().ToMove);
+        if (HoveredCandidate < 0 || HoveredCandidate >= static_cast<int>(Shown.size())) {
+            PaintCandidates(Painter, *board, Shown);
+        } else {
+            // The line's stones stand alone on their points: no mark shows through them.
+            const std::vector<std::int32_t>& line =
+                Shown[static_cast<std::size_t>(HoveredCandidate)].Line;
+            PaintCandidates(Painter, *board, Shown, line);
+            PaintLine(Painter, *board, line, board->Position().ToMove);
+        }
     }
     if (Suggested >= 0 && Suggested < board->PointCount)
         PaintSuggestion(Painter, *board, Suggested);

@@ -34,11 +34,12 @@ TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
     image.MouseUp = [this](int X, int Y, bool Shift) { Release(X, Y, Shift); };
     image.PaintOver = [this](QPainter& Painter) {
         ShownPoint = NextStonePoint();
+        // The candidates under the marks of the picture, the stone to come and the hint box.
+        if (TAnalysisView* analysis = this->Form.Parts().Analysis)
+            analysis->PaintMarks(Painter);
         TOverlay now = Overlay;
         now.HoverPoint = ShownPoint;
         now.Paint(Painter, this->Form.Game().Board.get());
-        if (TAnalysisView* analysis = this->Form.Parts().Analysis)
-            analysis->PaintMarks(Painter);
         this->Form.Parts().Opponent->PaintMarks(Painter);
         if (const TNetPlay* net = this->Form.Parts().NetPlay)
             net->PaintMarks(Painter);

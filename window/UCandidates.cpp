@@ -45,14 +45,16 @@ QRect CandidateBox(const TBoard& Board, std::int32_t P) {
 }
 
 void PaintCandidates(QPainter& Painter, const TBoard& Board,
-                     const std::vector<TCandidateMark>& Candidates) {
+                     const std::vector<TCandidateMark>& Candidates,
+                     const std::vector<std::int32_t>& Covered) {
     const double radius = StoneRadius(Board) * 0.92;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     // The best last, so that it stays on top where marks touch.
     for (std::size_t k = Candidates.size(); k-- > 0;) {
         const TCandidateMark& c = Candidates[k];
-        if (!OnBoard(Board, c.Point))
+        if (!OnBoard(Board, c.Point) ||
+            std::find(Covered.begin(), Covered.end(), c.Point) != Covered.end())
             continue;
         const QPointF at = Centre(Board, c.Point);
         const bool best = k == 0;

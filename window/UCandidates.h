@@ -24,9 +24,11 @@ struct TCandidateMark {
 
 // The pixels a candidate's mark on P covers, with room for its ring.
 QRect CandidateBox(const TBoard& Board, std::int32_t P);
-// The marks of the candidates, best first; a pass or a point off the board is skipped.
+// The marks of the candidates, best first; a pass, a point off the board and the Covered
+// points (where a line's stones stand) are skipped.
 void PaintCandidates(QPainter& Painter, const TBoard& Board,
-                     const std::vector<TCandidateMark>& Candidates);
+                     const std::vector<TCandidateMark>& Candidates,
+                     const std::vector<std::int32_t>& Covered = {});
 // The line as translucent stones numbered from 1, First's colour first, then alternating; a
 // pass takes its number and no stone. A point played twice shows its later stone.
 void PaintLine(QPainter& Painter, const TBoard& Board, const std::vector<std::int32_t>& Line,
