@@ -191,6 +191,15 @@ TEST(Relay, HostileSendersAreRefusedAndTheGameGoesOn) {
         {"a token in use", request(TNetGame::Resume(hostToken)), TError::Seated, false},
         {"a join to the full room", request(TNetGame::Join(room)), TError::UnknownRoom, false},
         {"a move without a seat", request(players.Host.Game.Play(0)), TError::NotSeated, false},
+        {"a watcher's move",
+         [&](THostile& h) {
+             text(h, RequestText(TNetGame::Watch(room)));
+             TRequest move = TNetGame::Simple(TRequestKind::Play);
+             move.Step = static_cast<std::int32_t>(players.Host.Game.Moves.size());
+             move.Point = 40;
+             text(h, RequestText(move));
+         },
+         TError::Watching, false},
         {"a flood",
          [&](THostile& h) {
              for (int i = 0; i < 200; ++i)
@@ -225,6 +234,9 @@ TEST(Relay, HostileSendersAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(mover.Game.LastError.Error, TError::Illegal);
 
     // The room bound: one room more is all the service holds.
+    // Every hostile connection, once ended, stops counting against the address: more of
+    // them than its bound have come and gone.
+    EXPECT_TRUE(WaitFor([&] { return relay.Sockets() == 2; })) << relay.Sockets();
     THostile creator(relay.Url), second(relay.Url);
     ASSERT_TRUE(creator.Open() && second.Open());
     text(creator, RequestText(TNetGame::Create(CubeTerms())));
