@@ -303,7 +303,8 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
     ASSERT_TRUE(AllowOpenFiles(Flood + 1024)) << "the hard bound on open files is too low";
     TRelayOptions options = TestOptions();
     options.Limits.MaxPerAddress = 16;
-    options.Limits.HandshakeMs = 500;
+    // Long enough for the ones within the bound to be seen held on a loaded machine.
+    options.Limits.HandshakeMs = 2000;
     TRelayThread relay(options);
     ASSERT_TRUE(relay.Error.isEmpty());
     TTwoPlayers players;
@@ -322,9 +323,9 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
         ASSERT_TRUE(made == 0 || errno == EINPROGRESS) << std::strerror(errno);
         open.push_back({fd, POLLIN, 0});
     }
+    int most = relay.Sockets();
     ASSERT_TRUE(players.Move(2)) << "the game goes on during the flood";
 
-    int most = 0;
     const auto ended = [&] {
         most = std::max(most, relay.Sockets());
         if (::poll(open.data(), open.size(), 0) > 0)
