@@ -81,10 +81,11 @@ public:
     bool Expand(TNode& Node, const TPlayoutBoard& Position);
     // One descent, playout and update; false once the search is to end.
     bool Step();
-    void Run(const std::function<void()>& Report);
+    void Run(const std::function<void()>& Report, double Every);
 
     // Written by its own thread only; read by the one that reports progress.
     std::atomic<std::int64_t> Playouts{0};
+    std::atomic<std::int64_t> ScoreSum{0}; // Black's area less White's, over the playouts
     std::vector<std::int32_t> BlackOwns, WhiteOwns;
 
 private:
@@ -277,7 +278,9 @@ bool TWorker::Step() {
             Board.Play(node->Move);
         }
     }
-    Update(Policy.PlayOut(Board, Random, FirstPlayer));
+    const std::int32_t score = Policy.PlayOut(Board, Random, FirstPlayer);
+    Update(score);
+    ScoreSum.store(ScoreSum.load(std::memory_order_relaxed) + score, std::memory_order_relaxed);
     Playouts.store(Playouts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
 }
@@ -315,11 +318,11 @@ void TWorker::Update(std::int32_t Score) {
     }
 }
 
-void TWorker::Run(const std::function<void()>& Report) {
+void TWorker::Run(const std::function<void()>& Report, double Every) {
     double reported = 0;
     while (Step())
         if (Report && Playouts.load(std::memory_order_relaxed) % 16 == 0 &&
-            Shared.Elapsed() - reported >= 0.25) {
+            Shared.Elapsed() - reported >= Every) {
             reported = Shared.Elapsed();
             Report();
         }
@@ -343,6 +346,56 @@ const TNode* BestChild(TTree& Tree) {
     }
     return best;
 }
+std::int32_t RealVisits(const TNode& Node) {
+    return Relaxed::Load(Node.Visits) - Node.PriorVisits;
+}
+
+// The line from Node on: Node's move, then each time the most visited child's, the first of
+// equals, as BestChild chooses; a child no real playout went through ends it.
+std::vector<std::int32_t> ExpectedLine(TTree& Tree, const TNode& Node) {
+    std::vector<std::int32_t> line = {Node.Move};
+    const TNode* node = &Node;
+    while (static_cast<std::int32_t>(line.size()) < MaxLineLength) {
+        const TNode* children = Tree.Children(const_cast<TNode&>(*node));
+        if (children == nullptr)
+            break;
+        const TNode* best = nullptr;
+        std::int32_t most = 0;
+        for (std::int32_t i = 0; i < node->ChildCount; ++i)
+            if (RealVisits(children[i]) > most) {
+                most = RealVisits(children[i]);
+                best = &children[i];
+            }
+        if (best == nullptr)
+            break;
+        line.push_back(best->Move);
+        node = best;
+    }
+    return line;
+}
+
+// The root's children with real playouts, most visited first, ties in child order so that the
+// first is BestChild; BestChild itself even without playouts.
+std::vector<TCandidate> Candidates(TTree& Tree) {
+    std::vector<TCandidate> found;
+    TNode& root = Tree.Root();
+    const TNode* children = Tree.Children(root);
+    const TNode* best = BestChild(Tree);
+    if (children == nullptr || best == nullptr)
+        return found;
+    std::vector<std::pair<std::int32_t, const TNode*>> visited;
+    for (std::int32_t i = 0; i < root.ChildCount; ++i) {
+        const std::int32_t real = RealVisits(children[i]);
+        if (real > 0 || &children[i] == best)
+            visited.emplace_back(real, &children[i]);
+    }
+    std::stable_sort(visited.begin(), visited.end(),
+                     [](const auto& A, const auto& B) { return A.first > B.first; });
+    for (const auto& [real, node] : visited)
+        found.push_back({node->Move, real, RealMean(*node), ExpectedLine(Tree, *node)});
+    return found;
+}
+
 // Copies Source's subtree into To, a fresh tree, with Source as the root; what does not fit in
 // To's pool stays unexpanded.
 void CopySubtree(TTree& From, const TNode& Source, TTree& To) {
@@ -397,19 +450,30 @@ TPlayer::TPlayer(const TBoard& Board)
 
 TPlayer::~TPlayer() = default;
 
-void TPlayer::SetPosition(const TBoard& Board) {
+TSearchPosition SearchPositionOf(const TBoard& Board) {
     const TPosition& now = Board.Position();
     const auto n = static_cast<std::ptrdiff_t>(Board.PointCount);
-    std::vector<TStone> colours(now.Colours.begin(), now.Colours.begin() + n), previous;
+    TSearchPosition position;
+    position.Colours.assign(now.Colours.begin(), now.Colours.begin() + n);
     if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
-        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
-    SetPosition(colours, previous, now.ToMove, false);
+        position.Previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
+    position.ToMove = now.ToMove;
     // Under superko the board knows which stones would bring back an earlier position.
     if (Board.Repetition == TRepetitionRule::Superko)
         for (std::int32_t p = 0; p < Board.PointCount; ++p)
             if (now.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
                 Board.Refusal({now.ToMove, p, true}) == TRefusal::Repetition)
-                RootRefused.push_back(p);
+                position.Refused.push_back(p);
+    return position;
+}
+
+void TPlayer::SetPosition(const TBoard& Board) {
+    SetPosition(SearchPositionOf(Board));
+}
+
+void TPlayer::SetPosition(const TSearchPosition& Position) {
+    SetPosition(Position.Colours, Position.Previous, Position.ToMove, Position.OpponentPassed);
+    RootRefused = Position.Refused;
 }
 
 void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Before,
@@ -515,31 +579,43 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         progress.Seconds = shared.Elapsed();
         for (const auto& w : workers)
             progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
+        std::int64_t scores = 0;
+        for (const auto& w : workers)
+            scores += w->ScoreSum.load(std::memory_order_relaxed);
+        if (progress.Playouts > 0)
+            progress.ScoreLead = static_cast<double>(scores) / progress.Playouts - Komi;
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
             progress.WinRate = RealMean(*best);
         }
+        progress.Candidates = Candidates(shared.Tree);
         Progress(progress);
     };
     {
         std::vector<std::jthread> helpers;
         for (std::int32_t t = 1; t < threads; ++t)
-            helpers.emplace_back([&, t] { workers[static_cast<std::size_t>(t)]->Run({}); });
-        workers[0]->Run(Progress ? std::function<void()>(report) : std::function<void()>());
+            helpers.emplace_back([&, t] { workers[static_cast<std::size_t>(t)]->Run({}, 0); });
+        workers[0]->Run(Progress ? std::function<void()>(report) : std::function<void()>(),
+                        Limits.ProgressSeconds);
     }
 
     TSearchResult result;
     result.Nodes = std::min(shared.Tree.Used(), room);
     result.Reused = reusedPlayouts;
     result.Ownership.assign(static_cast<std::size_t>(n), 0.0f);
+    std::int64_t scores = 0;
     for (const auto& w : workers) {
         result.Playouts += w->Playouts.load();
+        scores += w->ScoreSum.load();
         for (std::size_t p = 0; p < static_cast<std::size_t>(n); ++p)
             result.Ownership[p] += static_cast<float>(w->BlackOwns[p] - w->WhiteOwns[p]);
     }
-    if (result.Playouts > 0)
+    if (result.Playouts > 0) {
         for (float& o : result.Ownership)
             o /= static_cast<float>(result.Playouts);
+        result.ScoreLead = static_cast<double>(scores) / result.Playouts - Komi;
+    }
+    result.Candidates = Candidates(shared.Tree);
 
     const TNode* best = BestChild(shared.Tree);
     result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;

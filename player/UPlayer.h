@@ -21,6 +21,19 @@ struct TSearchLimits {
     double Seconds = 0;        // 0: no time limit; with neither limit, 10000 playouts
     std::uint64_t Seed = 1;
     std::int64_t MaxNodes = 20'000'000; // nodes of 32 bytes (640 MB); the tree stops growing there
+    double ProgressSeconds = 0.25;      // between two calls of Search's Progress
+};
+
+// The longest expected line a candidate carries.
+constexpr std::int32_t MaxLineLength = 12;
+
+// A move the search looked at from the position set.
+struct TCandidate {
+    std::int32_t Move = NoPoint; // a point, or NoPoint for a pass
+    std::int64_t Visits = 0;     // real playouts through the move, without its prior
+    double WinRate = 0.5;        // of those playouts, for the side to move; the prior's before any
+    // The line the search expects, Move first: each next move the most visited reply.
+    std::vector<std::int32_t> Line;
 };
 
 struct TSearchProgress {
@@ -28,6 +41,11 @@ struct TSearchProgress {
     std::int64_t Playouts = 0;
     std::int32_t BestMove = NoPoint;
     double WinRate = 0.5; // for the side to move
+    // The root's moves with real playouts, most visited first (the first is BestMove), and
+    // the first always, even before any playout.
+    std::vector<TCandidate> Candidates;
+    // The mean final area score of this search's playouts, Black's less White's less komi.
+    double ScoreLead = 0;
 };
 
 struct TSearchResult {
@@ -37,6 +55,10 @@ struct TSearchResult {
     std::int64_t Nodes = 0;
     std::int64_t Reused = 0; // playouts of the last search's subtree that this one went on from
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
+    // As in TSearchProgress: the first is the search's choice, which Move is unless the
+    // player resigns or passes after the opponent's pass.
+    std::vector<TCandidate> Candidates;
+    double ScoreLead = 0; // Black's view, komi included
 };
 
 // When the computer gives up: its win rate below Below in After answers in a row, each from a
@@ -51,6 +73,19 @@ struct TResignRule {
         return Low >= After;
     }
 };
+
+// A position as the player takes it: what SetPosition copies from a board, kept apart so
+// that positions of a game can be taken from its board at once and searched later elsewhere.
+struct TSearchPosition {
+    std::vector<TStone> Colours;
+    std::vector<TStone> Previous; // the position the next move may not recreate; empty for none
+    TStone ToMove = TStone::Black;
+    bool OpponentPassed = false;
+    std::vector<std::int32_t> Refused; // stones the game's positional superko forbids now
+};
+// Board's current position, the one before it (for the repetition rule) and the side to move;
+// under the board's positional superko, the stones it forbids now. Requires ToMove a colour.
+TSearchPosition SearchPositionOf(const TBoard& Board);
 
 // Switches for the heuristics, so that what each adds can be measured.
 struct TPlayerOptions {
@@ -82,6 +117,7 @@ public:
     // Requires one entry per point in Colours (and in Previous unless empty), ToMove a colour.
     void SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Previous,
                      TStone ToMove, bool OpponentPassed = false);
+    void SetPosition(const TSearchPosition& Position);
 
     double Komi = 6.5;
     double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
@@ -90,7 +126,7 @@ public:
     TPlayerOptions Options;
 
     // Searches the position set; Stop (read every playout) ends it early; Progress is called
-    // on the calling thread a few times a second.
+    // on the calling thread every Limits.ProgressSeconds or so.
     TSearchResult Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop = nullptr,
                          std::function<void(const TSearchProgress&)> Progress = {});
 

@@ -8,15 +8,11 @@
 #include <unistd.h>
 #endif
 
-namespace {
-// The search yields to the window: a click must not wait for a core. The search's own
-// threads, made from this one, take the same standing.
 void YieldToTheWindow() {
 #if defined(__linux__)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
-} // namespace
 
 TThinker::~TThinker() {
     Stop();

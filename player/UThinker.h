@@ -15,6 +15,10 @@
 
 class TBoard;
 
+// Lowers the calling thread's standing, so that a search there yields to the window: a click
+// must not wait for a core. Threads it starts later take the same standing.
+void YieldToTheWindow();
+
 // A finished search and the position it answers.
 struct TAnswer {
     TSearchResult Result;
