@@ -623,7 +623,7 @@ void TMainForm::HoldRedraw(bool Held) {
 TFormParts TMainForm::Parts() {
     return {BitmapCheck,    NumberCheck, MonoCheck,   KindGroup,      HorizontalScroll,
             VerticalScroll, &SaveDialog, &LoadDialog, Opponent.get(), Input.get(),
-            Menu.get()};
+            Menu.get(),     NetPlay.get()};
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
