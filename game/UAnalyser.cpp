@@ -21,6 +21,7 @@ std::uint64_t TAnalyser::Start(const TBoard& Board, const TGameTerms& Terms) {
     Player = std::make_unique<TPlayer>(Board);
     Player->SetPosition(Board);
     Player->Komi = Terms.Komi;
+    Player->Count = Terms.Count;
     Player->ResignWinRate = 0; // the figures are for looking at; nobody gives up here
 
     TSearchLimits limits;

@@ -52,6 +52,7 @@ void TReview::Start(TBoard& Board, const TGameTerms& Terms) {
     for (std::int32_t t = 0; t < threads; ++t) {
         auto player = std::make_unique<TPlayer>(Board);
         player->Komi = Terms.Komi;
+        player->Count = Terms.Count;
         player->ResignWinRate = 0;
         // Positions come in any order: a kept tree would make one depend on another.
         player->Options.ReuseTree = false;

@@ -7,6 +7,7 @@
 #include "engine/UBoard.h"
 #include "engine/UGameTerms.h"
 #include "player/UPlayer.h"
+#include "records/USGF.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,16 +20,6 @@ struct TReviewSettings {
     std::int64_t Playouts = 2000; // a position
     std::int32_t Threads = 0;     // positions searched at once; 0: all cores but one
     std::uint64_t Seed = 1;
-};
-
-// The review of one position of the game.
-struct TPositionReview {
-    bool Known = false;          // searched; the rest means nothing until then
-    double BlackWinRate = 0.5;   // of the search's best move, seen from Black
-    double ScoreLead = 0;        // mean final area score of the playouts, Black's view, komi in
-    std::int32_t Preferred = NoPoint; // the search's move for the side to move; NoPoint: pass
-    std::int64_t Playouts = 0;
-    friend bool operator==(const TPositionReview&, const TPositionReview&) = default;
 };
 
 // A move that lost: the step that made it, and what the search preferred instead.

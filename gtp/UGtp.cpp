@@ -2,6 +2,7 @@
 
 #include "flat/URect.h"
 #include "shapes/UKinds.h"
+#include "game/UGameEnd.h"
 #include "game/UHandicap.h"
 #include "gtp/UVertex.h"
 
@@ -438,6 +439,9 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
         !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     Player->SetPosition(colours, previous, Colour, opponentPassed);
     Player->Komi = State.Komi;
+    Player->Count = State.Count;
+    Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
+    Player->Captives = board.Position().Captives;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;
     limits.Playouts = Settings.Playouts;
@@ -445,6 +449,10 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     if (AtLeast > 0) {
         limits.Playouts = std::max(limits.Playouts, AtLeast);
         limits.Seconds = 0;
+    } else if (Settings.Level < MaxLevel) {
+        limits = AtLevel(Settings.Level, limits);
+        if (Clock.Known[Side(Colour)])
+            limits.Seconds = MoveSeconds(Colour); // within the clock all the same
     }
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.

@@ -20,6 +20,7 @@ struct TGtpSettings {
     std::int64_t Playouts = 0; // per move; 0: by time only
     double Seconds = 1;        // per move; 0: by playouts only
     std::uint64_t Seed = 1;
+    std::int32_t Level = MaxLevel; // below MaxLevel its budget and noise, for moves
     std::int64_t MaxNodes = TSearchLimits{}.MaxNodes;
     bool Random = false;         // random legal moves instead of the search
     // The least a search of its own runs before dead stones are judged for the score.

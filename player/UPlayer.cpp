@@ -30,7 +30,9 @@ struct TShared {
     const TPlayoutBoard& Root;
     const TPlayerOptions& Options;
     TTree& Tree;
-    double Komi;
+    double Komi; // against the area count of the playouts
+    // Under the territory count each stone of the tree costs its player a point.
+    bool ChargeStones = false;
     std::int64_t Budget;
     double Seconds;
     const std::atomic<bool>* Stop;
@@ -92,7 +94,8 @@ private:
     TNode& Select(TNode& Node, TNode* Children);
     void Priors(TNode& Child, const TPlayoutBoard& Position);
     void MarkDistances(const TPlayoutBoard& Position);
-    void Update(std::int32_t Score);
+    // Score: the playout's area count; Charged: White's stones in the tree less Black's.
+    void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
 
     TShared& Shared;
@@ -259,6 +262,7 @@ bool TWorker::Step() {
     TNode* node = &Shared.Tree.Root();
     Path.assign(1, node);
     Relaxed::Add(node->Visits, 1);
+    std::int32_t charged = 0;
     for (;;) {
         TNode* children = Shared.Tree.Children(*node);
         if (children == nullptr) {
@@ -275,18 +279,21 @@ bool TWorker::Step() {
             Board.Pass();
         } else {
             FirstPlayer[static_cast<std::size_t>(node->Move)] = Board.ToMove();
+            if (Shared.ChargeStones)
+                charged += Board.ToMove() == TStone::White ? 1 : -1;
             Board.Play(node->Move);
         }
     }
     const std::int32_t score = Policy.PlayOut(Board, Random, FirstPlayer);
-    Update(score);
+    // The playout's own stones go uncharged: they fill territory as no player would.
+    Update(score, charged);
     ScoreSum.store(ScoreSum.load(std::memory_order_relaxed) + score, std::memory_order_relaxed);
     Playouts.store(Playouts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
 }
 
-void TWorker::Update(std::int32_t Score) {
-    const double margin = Score - Shared.Komi;
+void TWorker::Update(std::int32_t Score, std::int32_t Charged) {
+    const double margin = Score + Charged - Shared.Komi;
     const std::int32_t blackWins = margin > 0 ? 2 : margin < 0 ? 0 : 1;
     const auto winsOf = [&](TStone Side) {
         return Side == TStone::Black ? blackWins : 2 - blackWins;
@@ -442,6 +449,7 @@ struct TPlayer::TKeptTree {
     std::vector<TStone> Stones, Previous;
     TStone Mover = TStone::Black;
     double Komi = 0;
+    TCountRule Count = TCountRule::Area;
 };
 
 TPlayer::TPlayer(const TBoard& Board)
@@ -458,6 +466,9 @@ TSearchPosition SearchPositionOf(const TBoard& Board) {
     if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
         position.Previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
     position.ToMove = now.ToMove;
+    position.OpponentPassed = Board.Current > 0 && Board.IsPass(Board.Current) &&
+                              Board.StepAt(Board.Current).Colour == Opponent(now.ToMove);
+    position.Captives = now.Captives;
     // Under superko the board knows which stones would bring back an earlier position.
     if (Board.Repetition == TRepetitionRule::Superko)
         for (std::int32_t p = 0; p < Board.PointCount; ++p)
@@ -474,6 +485,7 @@ void TPlayer::SetPosition(const TBoard& Board) {
 void TPlayer::SetPosition(const TSearchPosition& Position) {
     SetPosition(Position.Colours, Position.Previous, Position.ToMove, Position.OpponentPassed);
     RootRefused = Position.Refused;
+    Captives = Position.Captives;
 }
 
 void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Before,
@@ -481,12 +493,14 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
     Stones = Colours;
     Previous = Before;
     RootRefused.clear();
+    Captives = {};
     Mover = ToMove;
     OpponentPassed = Passed;
 }
 
 const TNode* TPlayer::ReusableRoot() const {
     if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+        Kept->Count != Count ||
         Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
@@ -559,7 +573,8 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (Kept)
         Kept->Tree.reset();
     TShared shared(*Points, root, Options, *tree);
-    shared.Komi = Komi;
+    shared.Komi = Komi - TerritoryLead();
+    shared.ChargeStones = Count == TCountRule::Territory;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
     shared.Stop = Stop;
@@ -583,7 +598,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         for (const auto& w : workers)
             scores += w->ScoreSum.load(std::memory_order_relaxed);
         if (progress.Playouts > 0)
-            progress.ScoreLead = static_cast<double>(scores) / progress.Playouts - Komi;
+            progress.ScoreLead = static_cast<double>(scores) / progress.Playouts - shared.Komi;
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
             progress.WinRate = RealMean(*best);
@@ -613,21 +628,33 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (result.Playouts > 0) {
         for (float& o : result.Ownership)
             o /= static_cast<float>(result.Playouts);
-        result.ScoreLead = static_cast<double>(scores) / result.Playouts - Komi;
+        result.ScoreLead = static_cast<double>(scores) / result.Playouts - shared.Komi;
     }
     result.Candidates = Candidates(shared.Tree);
 
     const TNode* best = BestChild(shared.Tree);
     result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;
     result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
+    if (Limits.Noise > 0 && best != nullptr && result.Move != NoPoint) {
+        // Another draw in every position, the same for the same position and seed.
+        std::uint64_t stones = 0;
+        for (const TStone stone : Stones)
+            stones = stones * 3 + static_cast<std::uint64_t>(stone);
+        TRandom random(Limits.Seed ^ stones);
+        TNode& root = shared.Tree.Root();
+        const TNode* children = shared.Tree.Children(root);
+        // The pass is the last child: the others are the legal moves.
+        if (random.Below(1'000'000) < Limits.Noise * 1'000'000 && root.ChildCount > 1)
+            result.Move = children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
+    }
     int low = 0;
     if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs
-    // nothing under area scoring.
+    // nothing under the area count, and a point a stone under the territory count.
     if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
-        const double score = AreaScore(DeadStones(result.Ownership));
+        const double score = CountScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = NoPoint;
     }
@@ -638,7 +665,18 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Previous = Previous;
     Kept->Mover = Mover;
     Kept->Komi = Komi;
+    Kept->Count = Count;
     return result;
+}
+
+TSearchLimits AtLevel(std::int32_t Level, TSearchLimits Limits) {
+    const TLevel& level = Levels[static_cast<std::size_t>(std::clamp(Level, 1, MaxLevel) - 1)];
+    if (level.Playouts > 0) {
+        Limits.Playouts = level.Playouts;
+        Limits.Seconds = 0;
+    }
+    Limits.Noise = level.Noise;
+    return Limits;
 }
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
@@ -706,6 +744,21 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
     }
     std::sort(dead.begin(), dead.end());
     return dead;
+}
+
+std::int32_t TPlayer::TerritoryLead() const {
+    if (Count != TCountRule::Territory)
+        return 0;
+    // Territory and prisoners less area: each side's prisoners, less its stones on the board.
+    // Taking dead stones off leaves it as it is.
+    std::int32_t lead = Captives[TStone::White] - Captives[TStone::Black];
+    for (const TStone stone : Stones)
+        lead += stone == TStone::White ? 1 : stone == TStone::Black ? -1 : 0;
+    return lead;
+}
+
+double TPlayer::CountScore(const std::vector<std::int32_t>& Dead) const {
+    return AreaScore(Dead) + TerritoryLead();
 }
 
 double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {

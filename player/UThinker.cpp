@@ -19,11 +19,12 @@ TThinker::~TThinker() {
 }
 
 void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
-                     std::uint64_t Position) {
+                     std::uint64_t Position, TCountRule Count) {
     Stop();
     Player = std::make_unique<TPlayer>(Board);
     Player->SetPosition(Board);
     Player->Komi = Komi;
+    Player->Count = Count;
     Player->ResignWinRate = 0; // the caller decides when to give up
     StopFlag.store(false);
     {

@@ -156,6 +156,8 @@ QString TBoardInput::RefusalText(TRefusal Reason) {
         return QStringLiteral("Suicide is not allowed");
     case TRefusal::Occupied:
         return QStringLiteral("Occupied");
+    case TRefusal::Handicap:
+        return QStringLiteral("Black places the handicap stones first");
     default:
         return {};
     }

@@ -2,13 +2,16 @@
 // a cancel that ends it at once, and the mistakes.
 #include "game/UReview.h"
 
+#include "game/USession.h"
 #include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 using namespace std::chrono_literals;
@@ -121,6 +124,7 @@ TEST(Review, FindsTheMoveThatLostTheGameAndTheBetterOne) {
     ASSERT_TRUE(board->PlayStone(board->At(4, 4), true));
     TGameTerms terms;
     terms.Komi = 5;
+    terms.Count = TCountRule::Area; // the stones count as they are played
     TReview review;
     review.Settings.Playouts = 1000;
     review.Start(*board, terms);
@@ -182,5 +186,46 @@ TEST(Mistakes, TheBiggestDropsOfTheMoversWinRateFirst) {
     EXPECT_NEAR(all[1].Drop, 0.3, 1e-9);
     // Fewer figures than positions: only the moves between known ones count.
     EXPECT_EQ(Mistakes(*board, {known(0.6, 1), known(0.5, 2)}).size(), 1u);
+}
+// A review of a Face Cube game kept in the record: reopened, the figures are there as the record
+// rounds them; a move played over the line drops the figures of the line it replaced.
+TEST(Review, FiguresGoIntoTheRecordAndComeBackWithIt) {
+    TSession session;
+    ASSERT_TRUE(session.MakeBoard(KindFaceCube, {9, 9, 3, 5}));
+    session.StartBoard(TStone::Black);
+    for (const std::int32_t p : {4, 13, 22, 31, 40, 49, 3, 12})
+        ASSERT_EQ(session.Play({session.ToMove(), p, true}), TRefusal::None);
+    TReview review;
+    review.Settings.Playouts = 200;
+    review.Start(*session.Board, session.Notes.Terms);
+    ASSERT_TRUE(WaitForEnd(review));
+    session.Notes.Review = review.Figures();
+    session.Notes.Hints = 2;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("veltane-review-" + std::to_string(::getpid()) + ".sgf");
+    session.Save(file, "01/02/03");
+
+    TSession reopened;
+    reopened.Load(file, KindNormal, {19, 19, 6, 5});
+    std::filesystem::remove(file);
+    EXPECT_EQ(reopened.Notes.Hints, 2);
+    const std::vector<TPositionReview>& back = reopened.Notes.Review;
+    const std::vector<TPositionReview> figures = review.Figures();
+    ASSERT_EQ(back.size(), figures.size());
+    for (std::size_t at = 0; at < back.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(back[at].Known);
+        EXPECT_NEAR(back[at].BlackWinRate, figures[at].BlackWinRate, 0.00051);
+        EXPECT_NEAR(back[at].ScoreLead, figures[at].ScoreLead, 0.051);
+        EXPECT_EQ(back[at].Preferred, figures[at].Preferred);
+        EXPECT_EQ(back[at].Playouts, 200);
+    }
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(reopened.Undo());
+    ASSERT_EQ(reopened.Play({reopened.ToMove(), 50, true}), TRefusal::None);
+    EXPECT_EQ(reopened.Notes.Review.size(), 6u); // positions 0 to 5 stay; 6 is new
+    reopened.StartBoard(TStone::Black);
+    EXPECT_TRUE(reopened.Notes.Review.empty());
+    EXPECT_EQ(reopened.Notes.Hints, 0);
 }
 } // namespace

@@ -230,6 +230,68 @@ TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
     EXPECT_EQ(r.Move, d.At(4, 0));
 }
 
+// Black has more stones on the board and less territory than White; both sides live.
+const std::vector<std::string> BlackWall = {
+    "X.XXXO.O.", //
+    "XXX.XOOOO", //
+    "XXXXXO.O.", //
+};
+
+// The area count gives Black 15 - 12, the territory count 2 - 4 and the prisoners: the search
+// and the count of a pass judge the game by the count in force.
+TEST(PlayerCount, TheSearchAndThePassJudgeByTheCountInForce) {
+    struct Case {
+        TCountRule Count;
+        std::int32_t BlackPrisoners, WhitePrisoners; // stones of the other colour taken
+        double Score;
+        bool BlackWins;
+    };
+    const Case cases[] = {
+        {TCountRule::Area, 0, 0, 2.5, true},
+        {TCountRule::Territory, 0, 0, -2.5, false},
+        {TCountRule::Territory, 5, 0, 2.5, true},
+        {TCountRule::Territory, 5, 1, 1.5, true},
+        {TCountRule::Area, 0, 4, 2.5, true},
+    };
+    for (const Case& c : cases) {
+        TDiagram d(BlackWall, TStone::Black);
+        d.Player->Komi = 0.5;
+        d.Player->Count = c.Count;
+        d.Player->Captives[TStone::White] = c.BlackPrisoners;
+        d.Player->Captives[TStone::Black] = c.WhitePrisoners;
+        EXPECT_EQ(d.Player->CountScore({}), c.Score);
+        const TSearchResult r = d.Player->Search(Playouts(500));
+        EXPECT_EQ(r.WinRate > 0.9, c.BlackWins) << r.WinRate;
+        EXPECT_EQ(r.WinRate < 0.1, !c.BlackWins) << r.WinRate;
+    }
+}
+
+// White's area to the right, Black's with a corner of four points to the left. By territory
+// Black wins by half a point and loses it with any stone of its own: it passes where the area
+// count fills its corner. Taking the count from a board, the player hears of White's pass.
+TEST(PlayerCount, UnderTheTerritoryCountEveryStoneCostsAPoint) {
+    const std::vector<std::string> corner = {
+        "..XXXO.O.", //
+        "..X.XOOOO", //
+        "XXXXXO.O.", //
+    };
+    for (const TCountRule count : {TCountRule::Area, TCountRule::Territory}) {
+        TDiagram d(corner, TStone::Black);
+        d.Player->Komi = 0.5;
+        d.Player->Count = count;
+        const TSearchResult r = d.Player->Search(Playouts(3000));
+        EXPECT_EQ(r.Move == NoPoint, count == TCountRule::Territory) << r.Move;
+        // After White's pass the count decides at once.
+        d.Board->Play({TStone::White, NoPoint, true});
+        d.Board->Play({TStone::Black, d.At(0, 0), true});
+        d.Board->Play({TStone::White, NoPoint, true});
+        d.Player->SetPosition(*d.Board);
+        d.Player->Count = count;
+        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint,
+                  count == TCountRule::Area);
+    }
+}
+
 TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
     auto board = NewBoardOfKind(KindNormal, {19, 19, 6, 5});
     board->NewGame(TStone::Black);
@@ -316,6 +378,7 @@ TEST(PlayerSearch, UnderSuperkoTheSearchNeverOffersAnEarlierPosition) {
         const std::int32_t retake = board->At(1, 1);
         TPlayer player(*board);
         player.SetPosition(*board);
+        player.PassWinRate = 1.01; // Black's pass ends no game here: the retake is the question
         int retakes = 0;
         for (std::uint64_t seed = 1; seed <= 5; ++seed) {
             const TSearchResult result = player.Search(Playouts(2000, 1, seed));
