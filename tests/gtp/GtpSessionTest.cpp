@@ -85,7 +85,9 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "veltane-geometry",
                                                "veltane-ownership",
                                                "veltane-rules",
-                                               "gogui-interrupt"};
+                                               "gogui-interrupt",
+                                               "lz-analyze",
+                                               "kata-analyze"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names)
         EXPECT_EQ(engine.Execute("known_command " + name), "= true\n\n");
