@@ -38,6 +38,7 @@ struct TJoinChoice {
     QUrl Address;
     QString Code;
     QString CertificateFile; // a relay's own certificate to trust; empty: the system's
+    bool Watch = false;      // only watch the game: no seat, nothing asked
 };
 
 class TNetDialogs {
@@ -82,6 +83,8 @@ public:
     // While counting, the stones the players have marked dead, as the window's own count
     // marks them.
     void PaintMarks(QPainter& Painter) const;
+    // A network game is being counted: a click marks a group rather than plays.
+    bool Counting() const { return Client && Client->Game.Phase == TPhase::Counting; }
 
     void Host();
     void Join();
