@@ -210,24 +210,26 @@ void TAnalysisView::GameChanged() {
 
 void TAnalysisView::FollowBoard() {
     const TBoard* board = Form.Game().Board.get();
-    if (board != FiguresBoard) {
-        FiguresBoard = board;
-        Known.clear();
-        KnownKeys.clear();
-        Hints = 0;
-    }
     if (!board)
         return;
+    if (board != FiguresBoard) {
+        // Another board, or a game loaded with its figures: they are of its positions.
+        FiguresBoard = board;
+        Known().resize(std::min(Known().size(), static_cast<std::size_t>(board->RedoLimit) + 1));
+        KnownKeys.resize(Known().size());
+        for (std::size_t k = 0; k < KnownKeys.size(); ++k)
+            KnownKeys[k] = KeyAt(*board, k);
+    }
     if (Reviewing() && board != ReviewBoard)
         CancelReview();
     // A move ends the redo line where it is played: the figures of positions that have gone
     // go with them.
     const std::size_t positions = static_cast<std::size_t>(board->RedoLimit) + 1;
-    Known.resize(std::min(Known.size(), positions));
-    KnownKeys.resize(Known.size());
-    for (std::size_t k = 0; k < Known.size(); ++k)
+    Known().resize(std::min(Known().size(), positions));
+    KnownKeys.resize(Known().size());
+    for (std::size_t k = 0; k < Known().size(); ++k)
         if (KnownKeys[k] != KeyAt(*board, k))
-            Known[k] = {};
+            Known()[k] = {};
 }
 
 void TAnalysisView::Poll() {
@@ -249,7 +251,7 @@ void TAnalysisView::PollAnalysis() {
     // The review's figure of a position stands: its budget is the one chosen for all.
     const std::size_t at = static_cast<std::size_t>(board->Current);
     if (latest.Playouts >= FigurePlayouts && !latest.Candidates.empty() &&
-        (at >= Known.size() || !Known[at].Known || Known[at].Playouts <= latest.Playouts)) {
+        (at >= Known().size() || !Known()[at].Known || Known()[at].Playouts <= latest.Playouts)) {
         const double black = latest.ToMove == TStone::White ? 1 - latest.WinRate : latest.WinRate;
         Record(board->Current,
                {true, black, latest.ScoreLead, latest.Candidates[0].Move, latest.Playouts});
@@ -265,7 +267,8 @@ void TAnalysisView::PollHint() {
     if (!answer || answer->Position != HintAsked || HintAsked != Changes || !BoardReady(board))
         return;
     if (answer->Result.Move >= 0 && answer->Result.Move < board->PointCount) {
-        ++Hints;
+        ++Form.Game().Notes.Hints;
+        Form.KeepGame();
         Suggest(answer->Result.Move);
     }
 }
@@ -280,7 +283,7 @@ void TAnalysisView::PollReview() {
         for (std::size_t k = 0; k < figures.size() && k < ReviewKeys.size(); ++k)
             if (figures[k].Known && k <= static_cast<std::size_t>(board->RedoLimit) &&
                 KeyAt(*board, k) == ReviewKeys[k] &&
-                (k >= Known.size() || !Known[k].Known || Known[k] != figures[k]))
+                (k >= Known().size() || !Known()[k].Known || Known()[k] != figures[k]))
                 Record(static_cast<int>(k), figures[k]);
         UpdateGraph();
     }
@@ -292,6 +295,8 @@ void TAnalysisView::PollReview() {
             .arg(progress.Total)
             .arg(progress.Done > 0 ? TimeText(progress.SecondsLeft) : QStringLiteral("...")));
     if (!progress.Running) {
+        if (board == ReviewBoard)
+            Form.KeepGame(); // the figures go into the record
         ReviewBoard = nullptr;
         ReviewKeys.clear();
         Place(GraphArea);
@@ -312,16 +317,29 @@ void TAnalysisView::Record(int Position, const TPositionReview& Figure) {
     if (Position < 0 || !board || Position > board->RedoLimit)
         return;
     const std::size_t at = static_cast<std::size_t>(Position);
-    if (Known.size() <= at) {
-        Known.resize(at + 1);
+    if (Known().size() <= at) {
+        Known().resize(at + 1);
         KnownKeys.resize(at + 1);
     }
-    Known[at] = Figure;
+    Known()[at] = Figure;
     KnownKeys[at] = KeyAt(*board, at);
 }
 
+std::vector<TPositionReview>& TAnalysisView::Known() {
+    return Form.Game().Notes.Review;
+}
+
+const std::vector<TPositionReview>& TAnalysisView::Reviewed() const {
+    return Form.Game().Notes.Review;
+}
+
+int TAnalysisView::HintsUsed() const {
+    return Form.Game().Notes.Hints;
+}
+
 bool TAnalysisView::AnyKnown() const {
-    return std::any_of(Known.begin(), Known.end(), [](const TPositionReview& F) { return F.Known; });
+    const std::vector<TPositionReview>& known = Reviewed();
+    return std::any_of(known.begin(), known.end(), [](const TPositionReview& F) { return F.Known; });
 }
 
 std::vector<TGraphFigure> TAnalysisView::Figures() const {
@@ -330,9 +348,10 @@ std::vector<TGraphFigure> TAnalysisView::Figures() const {
     if (!BoardReady(board))
         return figures;
     figures.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
-    for (std::size_t k = 0; k < Known.size() && k < figures.size(); ++k)
-        if (Known[k].Known)
-            figures[k] = {Known[k].BlackWinRate, Known[k].ScoreLead};
+    const std::vector<TPositionReview>& known = Reviewed();
+    for (std::size_t k = 0; k < known.size() && k < figures.size(); ++k)
+        if (known[k].Known)
+            figures[k] = {known[k].BlackWinRate, known[k].ScoreLead};
     return figures;
 }
 
@@ -352,7 +371,7 @@ void TAnalysisView::UpdateMistakes() {
     const TBoard* board = Form.Game().Board.get();
     std::vector<TMistake> now;
     if (BoardReady(board)) {
-        std::vector<TPositionReview> figures = Known;
+        std::vector<TPositionReview> figures = Reviewed();
         figures.resize(static_cast<std::size_t>(board->RedoLimit) + 1);
         now = ::Mistakes(*board, figures);
     }

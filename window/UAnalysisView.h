@@ -90,15 +90,17 @@ public:
     // The move shown as a suggestion (a hint, or the better move of a mistake gone to); -1
     // while none is shown.
     std::int32_t Suggestion() const { return Suggested; }
-    int HintsUsed() const { return Hints; }
+    // Hints shown in this game; kept in its record.
+    int HintsUsed() const;
 
     // Game > Review game: asks the budget, then reviews the whole game in the background.
     void ReviewClick();
     void CancelReview();
     bool Reviewing() const;
 
-    // What is known of each position of the current board, by history position.
-    const std::vector<TPositionReview>& Reviewed() const { return Known; }
+    // What is known of each position of the current board, by history position: the game's
+    // own figures, kept in its record.
+    const std::vector<TPositionReview>& Reviewed() const;
     // The same as the graph shows it.
     std::vector<TGraphFigure> Figures() const;
     // The moves that lost most, largest drop first, as Game > Mistakes lists them.
@@ -122,8 +124,7 @@ private:
     std::uint64_t Changes = 0;   // game changes seen
     std::uint64_t HintAsked = 0; // the change the hint's search answers
     const TBoard* FiguresBoard = nullptr;
-    std::vector<TPositionReview> Known;
-    std::vector<std::uint64_t> KnownKeys; // the position each figure is of
+    std::vector<std::uint64_t> KnownKeys; // the position each of the game's figures is of
     const TBoard* ReviewBoard = nullptr;
     std::vector<std::uint64_t> ReviewKeys; // the positions the review was given
     std::vector<TMistake> Lost;
@@ -131,7 +132,6 @@ private:
     int AnalysedPosition = -1; // the history position the marks are of
     int HoveredCandidate = -1;
     std::int32_t Suggested = -1;
-    int Hints = 0;
     QRect GraphArea;
 
     void StartAnalysis();
@@ -148,4 +148,5 @@ private:
     QRect MarksBox() const;
     void UpdateTimer();
     bool AnyKnown() const;
+    std::vector<TPositionReview>& Known();
 };

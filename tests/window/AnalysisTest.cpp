@@ -330,3 +330,33 @@ TEST_F(ReviewTest, ACancelledChoiceOrANewBoardLeavesNoReviewRunning) {
     Form->UndoButton->click(); // back to the 9 x 9 game: its figures went with the board
     EXPECT_FALSE(Analysis().Reviewing());
 }
+
+TEST_F(ReviewTest, TheRecordKeepsTheFiguresAndTheHintsSoReopeningShowsTheGraph) {
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("reviewed.sgf"));
+    PlayAShortGame();
+    Form->Opponent->Game.PlayoutBudget = 100;
+    Form->Opponent->OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::White));
+    Analysis().HintClick();
+    ASSERT_TRUE(WaitFor([&] { return Analysis().Suggestion() >= 0; }));
+    Form->Opponent->OpponentChoice->setCurrentIndex(static_cast<int>(TComputerPlays::Nobody));
+    StartReview(0);
+    ASSERT_TRUE(WaitFor([&] { return !Analysis().Reviewing(); }, 60));
+    QTest::qWait(RefreshWait);
+    const std::vector<TGraphFigure> reviewed = Analysis().Figures();
+    Form->SaveFile(record);
+    TypeOver(Form->WidthEdit, QStringLiteral("7")); // another board: nothing known
+    EXPECT_FALSE(Analysis().Graph->isVisible());
+    Form->LoadFile(record);
+    EXPECT_TRUE(Desktop.Messages.isEmpty()) << Desktop.Messages.join(' ').toStdString();
+    EXPECT_EQ(Analysis().HintsUsed(), 1);
+    EXPECT_TRUE(Analysis().Graph->isVisible()); // at once, with nothing searched
+    EXPECT_FALSE(Analysis().Searching());
+    const std::vector<TGraphFigure> reopened = Analysis().Figures();
+    ASSERT_EQ(reopened.size(), reviewed.size());
+    for (std::size_t k = 0; k < reopened.size(); ++k) {
+        ASSERT_TRUE(reopened[k].Known()) << k;
+        EXPECT_NEAR(reopened[k].BlackWinRate, reviewed[k].BlackWinRate, 0.001) << k;
+    }
+    EXPECT_FALSE(Analysis().Mistakes().empty());
+}
