@@ -534,10 +534,7 @@ TSearchPosition TGtpEngine::PositionFor(TStone Colour) const {
     position.OpponentPassed =
         !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     if (board.Repetition == TRepetitionRule::Superko)
-        for (std::int32_t p = 0; p < board.PointCount; ++p)
-            if (position.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
-                board.Refusal({Colour, p, true}) == TRefusal::Repetition)
-                position.Refused.push_back(p);
+        position.Refused = SuperkoRefusals(board, Colour);
     return position;
 }
 
