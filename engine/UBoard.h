@@ -173,10 +173,10 @@ public:
 
     // The graph and the current stones as the floods (engine/UFloods.h) read them.
     auto Links() const {
-        return [points = Points.data()](std::int32_t P) {
-            const TBoardPoint& point = points[P];
-            return std::span<const std::int32_t>(point.Neighbours.data(),
-                                                 static_cast<std::size_t>(point.NeighbourCount));
+        return [lists = LinkLists.data()](std::int32_t P) {
+            const TLinkList& list = lists[P];
+            return std::span<const std::int32_t>(list.Neighbours.data(),
+                                                 static_cast<std::size_t>(list.Count));
         };
     }
     auto ColourOf() const {
@@ -227,11 +227,18 @@ private:
     bool GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                        std::int32_t& Size) const;
 
+    // Each point's links again, packed: a flood over a large group reads only these, and a
+    // point's whole record is several times their size. Kept by SetPointCount and Link.
+    struct TLinkList {
+        std::array<std::int32_t, MaxNeighbours> Neighbours{};
+        std::int32_t Count = 0;
+    };
+    std::vector<TLinkList> LinkLists;
     // Scratch state of the floods, kept here so that a click allocates nothing.
     mutable TFloodScratch FloodState;
     mutable std::vector<double> LinkLengths;
     mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
-    // Holds the position a refused move would otherwise have overwritten.
+    // Holds the redo position a refused move would otherwise have overwritten.
     std::unique_ptr<TPosition> Spare;
 };
 
