@@ -185,15 +185,15 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
         return TRefusal::Occupied;
     const TPosition* forbidden = Forbidden(Move);
 
-    // The slot above may hold a redo position; keep a copy so a refusal can put it back. A
-    // buffer beyond the redo line holds no position of the game and needs none.
+    // The slot above may hold a redo position: it trades buffers with Spare, so that a
+    // refusal can trade them back, and the trial is played in Spare's. A buffer beyond the
+    // redo line holds no position of the game and is played in as it is.
     TPosition* above =
         Current < RedoLimit ? History[static_cast<std::size_t>(Current + 1)].get() : nullptr;
     if (above != nullptr) {
         if (!Spare)
             Spare = NewPositionBuffer();
-        CopyPosition(*above, *Spare);
-        Spare->Step = above->Step;
+        std::swap(*above, *Spare);
     }
     const TStone side = Position().ToMove;
     const TStone mover = Move.Colour;
@@ -223,11 +223,8 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
     if (refusal != TRefusal::None) {
         PopPosition();
         Position().ToMove = side;
-        // A buffer made for the trial stays above the line for the next move to reuse.
-        if (above != nullptr) {
-            CopyPosition(*Spare, *above);
-            above->Step = Spare->Step;
-        }
+        if (above != nullptr)
+            std::swap(*above, *Spare);
         return refusal;
     }
     position.Step.Action = TAction::Stone;
@@ -442,11 +439,10 @@ TFloodScratch& TBoard::Floods() const {
 std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
     TPosition& position = Position();
     const TStone colour = position.Colours[static_cast<std::size_t>(P)];
-    std::int32_t found = 0;
-    const bool breathes = ::GroupBreathes(Floods(), P, colour, Links(), ColourOf(), found, !Forced);
-    if (breathes && !Forced)
+    const std::int32_t found = GroupToTake(Floods(), position.Colours, P, Links(), Forced);
+    if (found == 0)
         return 0; // a liberty: the group stays
-    // Every stone flooded is of the group's colour.
+    // Every stone found is of the group's colour.
     const std::uint64_t* const keys = StoneKeys[colour == TStone::White ? 1 : 0].data();
     std::uint64_t hash = position.Hash;
     for (const std::int32_t p : FloodState.Flooded(found)) {

@@ -18,6 +18,7 @@
 
 constexpr std::int32_t MaxPoints = 10000;
 constexpr std::int32_t MaxNeighbours = 4;
+static_assert(MaxNeighbours <= static_cast<std::int32_t>(MaxLinks)); // the floods' bound
 constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
 // Move numbers are stored in 16 bits: every position is copied on every move, and the
 // narrower buffers make that copy and the history's memory much smaller.
@@ -238,7 +239,8 @@ private:
     mutable TFloodScratch FloodState;
     mutable std::vector<double> LinkLengths;
     mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
-    // Holds the redo position a refused move would otherwise have overwritten.
+    // Holds the redo position a stone's trial would otherwise overwrite, until the stone is
+    // accepted or refused; its buffers are traded, not copied.
     std::unique_ptr<TPosition> Spare;
 };
 
