@@ -45,7 +45,8 @@ enum class TRefusal : std::uint8_t {
     Repetition,
     HistoryFull,
     NoStone,
-    TimeUp
+    TimeUp,
+    Handicap // Black is placing its free handicap: only its stones may be played
 };
 
 // One action of a player: a stone of Colour on Point, a pass of Colour (Point is NoPoint), or

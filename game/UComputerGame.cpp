@@ -77,7 +77,15 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = std::min(Seconds, ClockSeconds());
     }
-    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes);
+    // A level below the top plays its budget, within the clock, and only for moves: the end of
+    // the game is judged at full strength.
+    if (Why == TPurpose::Move && Level < MaxLevel) {
+        limits = AtLevel(Level, limits);
+        if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
+            limits.Seconds = clock;
+    }
+    Thinker.Start(*Session.Board, limits, Session.Notes.Terms.Komi, Changes,
+                  Session.Notes.Terms.Count);
     Running = Why;
 }
 
@@ -170,7 +178,7 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
 TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     const TStone mover = Session.ToMove();
     int& low = LowWinRates[static_cast<std::size_t>(mover)];
-    if (Resigning.Resigns(Result, low)) {
+    if (Resigning.Resigns(Result, low) && MayResign(*Session.Board, mover)) {
         // As a choice of the player's: the game stays, and the result comes after it.
         ChoiceChanged(TComputerPlays::Nobody);
         Loser = mover;

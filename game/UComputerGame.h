@@ -46,6 +46,8 @@ public:
 
     TComputerPlays Plays = TComputerPlays::Nobody;
     double SecondsPerMove = ThinkingSeconds[1];
+    // The strength, 1 to MaxLevel; below MaxLevel a fixed budget in place of SecondsPerMove.
+    std::int32_t Level = MaxLevel;
     // Whether the player wants each point's owner shown: the computer estimates it.
     bool OwnershipShown = false;
     // For tests: a fixed number of playouts a move in place of the time, and the seed.

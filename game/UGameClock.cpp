@@ -146,6 +146,18 @@ void TGameClock::SetTimeAt(std::int32_t At, TStone Side, TPlayerTime Time) {
         Current[Slot(Side)] = Time;
 }
 
+void TGameClock::Follow(std::int32_t NewStep, const std::array<TPlayerTime, 2>& Times,
+                        TStone Side, std::int64_t TurnBegan) {
+    NewStep = std::max(NewStep, 0);
+    const TBoth last = Steps.back();
+    Steps.resize(static_cast<std::size_t>(NewStep) + 1, last);
+    Steps.back() = Times;
+    Step = NewStep;
+    Current = Times;
+    RunningSide = Side;
+    Since = TurnBegan;
+}
+
 std::string TimeLossResult(TStone Expired) {
     return Expired == TStone::Black ? "W+T" : "B+T";
 }

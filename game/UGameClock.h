@@ -63,6 +63,16 @@ public:
     // the last one kept. Time is taken by value: it may be TimeAt's, which the growth moves.
     void SetTimeAt(std::int32_t Step, TStone Side, TPlayerTime Time);
 
+    // Side's time at the start of the running turn, or now for a stopped clock, and when the
+    // running turn began: what another program needs to show this clock (Follow).
+    TPlayerTime Left(TStone Side) const { return Current[Slot(Side)]; }
+    std::int64_t TurnSince() const { return Since; }
+    // Shows a clock another program runs (a network game's service): both players' Times at
+    // the start of Side's turn, which began at Since on this clock, kept for Step (later steps
+    // dropped). Side Empty: both stopped.
+    void Follow(std::int32_t Step, const std::array<TPlayerTime, 2>& Times, TStone Side,
+                std::int64_t Since);
+
 private:
     using TBoth = std::array<TPlayerTime, 2>;
     static std::size_t Slot(TStone Side) { return Side == TStone::White ? 1 : 0; }

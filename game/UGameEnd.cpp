@@ -2,11 +2,25 @@
 
 #include "engine/UFloods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 bool GameEnded(const TBoard& Board) {
     return Board.IsPass(Board.Current) && Board.IsPass(Board.Current - 1);
+}
+
+bool MayResign(const TBoard& Board, TStone Side) {
+    const bool handicap = Side == TStone::White && std::max(Board.Current, Board.RedoLimit) >= 1 &&
+                          Board.StepAt(1).Action == TAction::Setup &&
+                          Board.StepAt(1).Colour == TStone::Black &&
+                          Board.StepAt(1).Stones.size() >= 2;
+    if (!handicap)
+        return true;
+    std::int32_t stones = 0;
+    for (std::int32_t p = 0; p < Board.PointCount; ++p)
+        stones += Board.Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty;
+    return 2 * stones >= Board.PointCount;
 }
 
 std::string ResultText(std::int32_t Difference, double Komi) {

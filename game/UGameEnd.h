@@ -13,6 +13,12 @@
 // Whether the current position follows two passes in a row.
 bool GameEnded(const TBoard& Board);
 
+// Whether Side may resign now. White against a handicap (Black's setup stones, two or more,
+// as the game's first step) does not while fewer than half the points hold stones: its
+// estimate against the handicap is hopeless from the start, and the game is what players
+// asked for.
+bool MayResign(const TBoard& Board, TStone Side);
+
 // The result of a count: Black's score minus White's, komi not yet taken, and komi. "B+11.5",
 // "W+0.5", or "Draw" for an even count.
 std::string ResultText(std::int32_t Difference, double Komi);

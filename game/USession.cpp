@@ -40,6 +40,8 @@ void TSession::RetireBoard() {
 
 void TSession::StartBoard(TStone Side) {
     Board->NewGame(Side);
+    Notes.Review.clear();
+    Notes.Hints = 0;
 }
 
 bool TSession::NewGame(TKind Kind, const TBoardSize& Size, const TGameTerms& Terms) {
@@ -102,10 +104,49 @@ void TSession::SetToMove(TStone Side) {
 TRefusal TSession::Play(const TMove& Move) {
     if (TimeLost() != TStone::Empty)
         return TRefusal::TimeUp;
+    if (HandicapLeft() > 0)
+        return Move.Colour == TStone::Black && Move.Point != NoPoint
+                   ? PlaceHandicapStone(Move.Point)
+                   : TRefusal::Handicap;
     const TRefusal refusal = Board->Play(Move);
-    if (refusal == TRefusal::None)
+    if (refusal == TRefusal::None) {
         ClockAfterAction();
+        if (Notes.Review.size() > static_cast<std::size_t>(Board->Current))
+            Notes.Review.resize(static_cast<std::size_t>(Board->Current));
+    }
     return refusal;
+}
+
+std::int32_t TSession::HandicapLeft() const {
+    const TGameTerms& terms = Notes.Terms;
+    if (!Board || !terms.FreeHandicap || terms.Handicap == 0 || ToMove() != TStone::Black)
+        return 0;
+    if (Board->Current == 0)
+        return terms.Handicap;
+    const TStep& step = Board->StepAt(1);
+    if (Board->Current > 1 || step.Action != TAction::Setup)
+        return 0;
+    return terms.Handicap - static_cast<std::int32_t>(step.Stones.size());
+}
+
+TRefusal TSession::PlaceHandicapStone(std::int32_t P) {
+    const TRefusal refusal = Board->Refusal({TStone::Black, P, false});
+    if (refusal != TRefusal::None)
+        return refusal;
+    // The stones so far and this one, played again as the one step a fixed handicap is, so
+    // that the record writes them as it writes that.
+    std::vector<TSetupStone> stones;
+    if (Board->Current == 1) {
+        stones = Board->StepAt(1).Stones;
+        Board->UndoStep();
+    }
+    stones.push_back({P, TStone::Black});
+    Board->PlaceStones(stones);
+    Board->AcceptStep();
+    if (HandicapLeft() == 0)
+        Board->Position().ToMove = TStone::White;
+    ClockAfterAction();
+    return TRefusal::None;
 }
 
 bool TSession::Click(TImage& Image, std::int32_t X, std::int32_t Y, bool Alternate) {
@@ -196,7 +237,10 @@ bool TSession::SaveReplacesAnotherFile(const std::filesystem::path& FileName) co
 }
 
 TRecordTerms TSession::RecordTerms() const {
-    TRecordTerms record{Notes.Terms, {}, {}};
+    TRecordTerms record;
+    record.Terms = Notes.Terms;
+    record.Review = Notes.Review;
+    record.Hints = Notes.Hints;
     const TGameClock& clock = Notes.Clock;
     if (!clock.Timed())
         return record;
@@ -254,6 +298,8 @@ TSession::TLoaded TSession::Load(const std::filesystem::path& FileName, TKind Ki
     Board = std::move(board);
     Notes.FileName = FileName;
     Notes.Terms = terms.Terms;
+    Notes.Review = std::move(terms.Review);
+    Notes.Hints = terms.Hints;
     // Each step's time: the record's where it gives one, else the step's before it.
     Notes.Clock.NewGame(terms.Terms.Clock);
     for (std::int32_t i = 1; i <= Board->RedoLimit; ++i) {

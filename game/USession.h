@@ -41,6 +41,11 @@ struct TGameNotes {
     // The terms the game is played under, and its clocks.
     TGameTerms Terms;
     TGameClock Clock;
+    // The review's figures by position, as the record keeps them; an accepted action drops
+    // those of the positions from its own on, which belonged to the line it replaced.
+    std::vector<TPositionReview> Review;
+    // How many hints the players took in this game.
+    std::int32_t Hints = 0;
 };
 
 class TSession {
@@ -79,8 +84,13 @@ public:
     void SetToMove(TStone Side);
     // The one way the game takes a move, from the window, the computer or the network: the
     // board's rules decide (see TBoard::Play); after a loss on time it is TimeUp. An accepted
-    // move charges the mover's clock and starts the opponent's.
+    // move charges the mover's clock and starts the opponent's. While Black places a free
+    // handicap a black stone joins the handicap's one setup step instead, and after the last
+    // of them White is to move.
     TRefusal Play(const TMove& Move);
+    // The free handicap stones Black has still to place: 0 unless the terms ask for them and
+    // the game has nothing yet but the ones placed.
+    std::int32_t HandicapLeft() const;
     // A release of the mouse at the pixel: plays a stone of the side to move (passing the
     // move to the opponent when Alternate) or, in kill mode, removes a group. Returns whether
     // the rules accepted it.
@@ -159,6 +169,7 @@ private:
     // After an accepted action: the mover's clock is charged and the opponent's runs; the
     // clocks stop when the game has ended.
     void ClockAfterAction();
+    TRefusal PlaceHandicapStone(std::int32_t P);
     // After a step along the history or a change of boards: the clocks as they were at the
     // current position.
     void ClockAfterStep();

@@ -2,6 +2,7 @@
 
 #include "flat/URect.h"
 #include "shapes/UKinds.h"
+#include "game/UGameEnd.h"
 #include "game/UHandicap.h"
 #include "gtp/UVertex.h"
 
@@ -173,6 +174,7 @@ std::string TGtpEngine::Answer(std::string_view Line) {
         id = std::string(words[0]);
         first = 1;
     }
+    Id = id;
     TAnswer answer;
     if (first >= words.size())
         answer = {false, "missing command"};
@@ -180,6 +182,8 @@ std::string TGtpEngine::Answer(std::string_view Line) {
         answer = Dispatch(
             words[first],
             TArguments(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end()));
+    if (answer.Written)
+        return "\n";
     std::string response = (answer.Success ? "=" : "?") + id;
     if (!answer.Text.empty())
         response += (answer.Text.front() == '\n' ? "" : " ") + answer.Text;
@@ -194,7 +198,7 @@ struct TGtpEngine::TCommand {
     TAnswer (TGtpEngine::*Run)(const TArguments&);
 };
 
-const std::array<TGtpEngine::TCommand, 26> TGtpEngine::CommandTable = {{
+const std::array<TGtpEngine::TCommand, 28> TGtpEngine::CommandTable = {{
     {"protocol_version", false, &TGtpEngine::ProtocolVersion},
     {"name", false, &TGtpEngine::Name},
     {"version", false, &TGtpEngine::Version},
@@ -222,6 +226,8 @@ const std::array<TGtpEngine::TCommand, 26> TGtpEngine::CommandTable = {{
     {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
     {"veltane-rules", true, &TGtpEngine::Rules},
     {"gogui-interrupt", false, &TGtpEngine::GoguiInterrupt},
+    {"lz-analyze", true, &TGtpEngine::LzAnalyze},
+    {"kata-analyze", true, &TGtpEngine::KataAnalyze},
 }};
 
 std::vector<std::string> TGtpEngine::Commands() {
@@ -277,6 +283,91 @@ TGtpEngine::TAnswer TGtpEngine::QuitCommand(const TArguments&) {
 // Says that a "# interrupt" line ends a running command; the conversation's reader does it.
 TGtpEngine::TAnswer TGtpEngine::GoguiInterrupt(const TArguments&) {
     return {};
+}
+
+TGtpEngine::TAnswer TGtpEngine::LzAnalyze(const TArguments& Arguments) {
+    return Analyze(Arguments, false);
+}
+
+TGtpEngine::TAnswer TGtpEngine::KataAnalyze(const TArguments& Arguments) {
+    return Analyze(Arguments, true);
+}
+
+TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) {
+    // [colour] [interval] then keywords: interval N, maxmoves N, minmoves N. The interval is
+    // in hundredths of a second, as the GUIs send it, and kept within reason.
+    const TBoard& board = State.Board();
+    TStone colour = board.Position().ToMove == TStone::Empty ? TStone::Black
+                                                             : board.Position().ToMove;
+    std::int32_t interval = 100, most = MaxPoints + 1, ignored = 0;
+    std::size_t next = 0;
+    if (next < Arguments.size() && ParseColour(Arguments[next], colour))
+        ++next;
+    if (next < Arguments.size() && ParseInt(Arguments[next], interval))
+        ++next;
+    for (; next < Arguments.size(); next += 2) {
+        std::int32_t* field = Arguments[next] == "interval"   ? &interval
+                              : Arguments[next] == "maxmoves" ? &most
+                              : Arguments[next] == "minmoves" ? &ignored
+                                                              : nullptr;
+        if (field == nullptr || next + 1 >= Arguments.size() ||
+            !ParseInt(Arguments[next + 1], *field))
+            return {false, "syntax error"};
+    }
+    if (Settings.Random)
+        return {false, "no analysis in random mode"};
+    const double every = std::clamp(interval, 5, 6000) / 100.0;
+
+    if (!Player)
+        Player = std::make_unique<TPlayer>(board);
+    Player->SetPosition(PositionFor(colour));
+    Player->Komi = State.Komi;
+    TSearchLimits limits;
+    limits.Threads = Settings.Threads;
+    limits.Playouts = 1'000'000'000; // within the tree's 31-bit counts; a line ends it first
+    limits.MaxNodes = Settings.MaxNodes;
+    limits.Seed = Settings.Seed;
+    limits.ProgressSeconds = 0.01;
+
+    std::string text; // without Output, the lines after the "=" line, each after a line end
+    if (Output)
+        Output("=" + Id + "\n");
+    const double side = colour == TStone::Black ? 1 : -1;
+    std::atomic<bool> halt = false;
+    double written = 0;
+    Player->Search(limits, &halt, [&](const TSearchProgress& Progress) {
+        if (Stop || LinesWaiting) {
+            halt = true;
+            return;
+        }
+        if (Progress.Seconds - written < every || Progress.Candidates.empty())
+            return;
+        written = Progress.Seconds;
+        std::string line;
+        for (std::size_t k = 0;
+             k < Progress.Candidates.size() && k < static_cast<std::size_t>(most); ++k) {
+            const TCandidate& c = Progress.Candidates[k];
+            if (c.Visits == 0)
+                continue;
+            line += (line.empty() ? "info move " : " info move ") + VertexName(board, c.Move) +
+                    " visits " + std::to_string(c.Visits) + " winrate ";
+            if (Kata)
+                line += Fixed(c.WinRate, 6) + " scoreMean " + Fixed(side * Progress.ScoreLead, 2) +
+                        " scoreLead " + Fixed(side * Progress.ScoreLead, 2);
+            else
+                line += std::to_string(std::lround(c.WinRate * 10000));
+            line += " order " + std::to_string(k) + " pv";
+            for (const std::int32_t move : c.Line)
+                line += " " + VertexName(board, move);
+        }
+        if (line.empty())
+            return;
+        if (Output)
+            Output(line + "\n");
+        else
+            text += "\n" + line;
+    });
+    return {true, text, Output != nullptr};
 }
 
 TGtpEngine::TAnswer TGtpEngine::ClearBoard(const TArguments&) {
@@ -409,20 +500,37 @@ double TGtpEngine::MoveSeconds(TStone Colour) const {
     return std::max(0.05, std::min(seconds, share));
 }
 
+TSearchPosition TGtpEngine::PositionFor(TStone Colour) const {
+    const TBoard& board = State.Board();
+    TSearchPosition position;
+    position.Colours = Stones();
+    position.ToMove = Colour;
+    if (const TPosition* forbidden = board.Forbidden({Colour, NoPoint, true}))
+        position.Previous.assign(forbidden->Colours.begin(),
+                                 forbidden->Colours.begin() + board.PointCount);
+    const std::vector<TMove> moves = State.Moves();
+    position.OpponentPassed =
+        !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
+    if (board.Repetition == TRepetitionRule::Superko)
+        for (std::int32_t p = 0; p < board.PointCount; ++p)
+            if (position.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
+                board.Refusal({Colour, p, true}) == TRefusal::Repetition)
+                position.Refused.push_back(p);
+    return position;
+}
+
 TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     const TBoard& board = State.Board();
     if (!Player)
         Player = std::make_unique<TPlayer>(board);
-    const auto count = static_cast<std::ptrdiff_t>(board.PointCount);
-    const std::vector<TStone> colours = Stones();
-    std::vector<TStone> previous;
-    if (const TPosition* forbidden = board.Forbidden({Colour, NoPoint, true}))
-        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + count);
+    const TSearchPosition position = PositionFor(Colour);
+    const std::vector<TStone>& colours = position.Colours;
     const std::vector<TMove> moves = State.Moves();
-    const bool opponentPassed =
-        !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
-    Player->SetPosition(colours, previous, Colour, opponentPassed);
+    Player->SetPosition(position);
     Player->Komi = State.Komi;
+    Player->Count = State.Count;
+    Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
+    Player->Captives = board.Position().Captives;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;
     limits.Playouts = Settings.Playouts;
@@ -430,6 +538,10 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     if (AtLeast > 0) {
         limits.Playouts = std::max(limits.Playouts, AtLeast);
         limits.Seconds = 0;
+    } else if (Settings.Level < MaxLevel) {
+        limits = AtLevel(Settings.Level, limits);
+        if (Clock.Known[Side(Colour)])
+            limits.Seconds = MoveSeconds(Colour); // within the clock all the same
     }
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.

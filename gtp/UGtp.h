@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@ struct TGtpSettings {
     std::int64_t Playouts = 0; // per move; 0: by time only
     double Seconds = 1;        // per move; 0: by playouts only
     std::uint64_t Seed = 1;
+    std::int32_t Level = MaxLevel; // below MaxLevel its budget and noise, for moves
     std::int64_t MaxNodes = TSearchLimits{}.MaxNodes;
     bool Random = false;         // random legal moves instead of the search
     // The least a search of its own runs before dead stones are judged for the score.
@@ -44,6 +46,13 @@ public:
     // thread.
     void Interrupt() { Stop = true; }
     void ClearInterrupt() { Stop = false; }
+    // Whether lines are waiting to be answered: a live analysis (lz-analyze, kata-analyze)
+    // runs until one is, or until the input has ended. Safe from any thread.
+    void SetLinesWaiting(bool Waiting) { LinesWaiting = Waiting; }
+    // Where a live analysis writes its answer as it goes: "=", then a line of candidates at
+    // every interval; the empty line that ends the answer is Execute's. Without it the whole
+    // answer comes from Execute once the analysis has ended.
+    void SetOutput(std::function<void(std::string_view)> Write) { Output = std::move(Write); }
 
     const TGtpGame& Game() const { return State; }
     // The commands list_commands names, in its order.
@@ -56,9 +65,10 @@ private:
     struct TAnswer {
         bool Success = true;
         std::string Text;
+        bool Written = false; // a live analysis has written all but the closing empty line
     };
 
-    static const std::array<TCommand, 26> CommandTable;
+    static const std::array<TCommand, 28> CommandTable;
 
     std::string Answer(std::string_view Line);
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
@@ -90,11 +100,19 @@ private:
     TAnswer Geometry(const TArguments& Arguments);
     TAnswer ShowOwnership(const TArguments& Arguments);
     TAnswer GoguiInterrupt(const TArguments& Arguments);
+    TAnswer LzAnalyze(const TArguments& Arguments);
+    TAnswer KataAnalyze(const TArguments& Arguments);
+    // The live analysis of both: lines of candidates in Leela Zero's form, or with Kata in
+    // KataGo's (win rates as fractions, the score lead).
+    TAnswer Analyze(const TArguments& Arguments, bool Kata);
     // genmove, or with Cleanup kgs-genmove_cleanup.
     TAnswer Generate(const TArguments& Arguments, bool Cleanup);
 
     void NewBoard(TKind Kind, const TBoardSize& Size);
     std::vector<TStone> Stones() const;
+    // The current position as the player searches it for Colour to move, with the moves the
+    // game's positional superko forbids.
+    TSearchPosition PositionFor(TStone Colour) const;
     // The search of the current position for Colour with this move's budget, or with at
     // least AtLeast playouts and no time limit.
     TSearchResult Think(TStone Colour, std::int64_t AtLeast = 0);
@@ -113,6 +131,9 @@ private:
     std::unique_ptr<TPlayer> Player;
     std::mt19937_64 Random;
     std::atomic<bool> Stop = false;
+    std::atomic<bool> LinesWaiting = false;
+    std::function<void(std::string_view)> Output;
+    std::string Id; // of the command being answered
     bool Quit = false;
     bool MemoryRanOut = false;
     // The last search's ownership, one value per point, and the stones it was searched on.

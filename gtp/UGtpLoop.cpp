@@ -20,7 +20,7 @@ struct TLine {
 // and whether a command is being answered (the one an interrupt ends).
 class TLineQueue {
 public:
-    explicit TLineQueue(const TGtpReadLimits& Limits) : Limits(Limits) {}
+    TLineQueue(const TGtpReadLimits& Limits, TGtpEngine& Engine) : Limits(Limits), Engine(Engine) {}
 
     // Waits for room; false once the answering side has stopped.
     bool Push(TLine Line) {
@@ -35,6 +35,7 @@ public:
             return false;
         Bytes += Line.Text.size();
         Lines.push_back(std::move(Line));
+        Engine.SetLinesWaiting(true);
         Ready.notify_one();
         return true;
     }
@@ -42,6 +43,7 @@ public:
     void Close() {
         std::lock_guard<std::mutex> hold(Lock);
         Closed = true;
+        Engine.SetLinesWaiting(true); // a live analysis ends with the input
         Ready.notify_one();
     }
     // The answering side takes no more lines.
@@ -52,7 +54,7 @@ public:
     }
     // The next line, marked as being answered, with the engine ready to search in full; false
     // once the queue is closed and empty.
-    bool Pop(TLine& Line, TGtpEngine& Engine) {
+    bool Pop(TLine& Line) {
         std::unique_lock<std::mutex> hold(Lock);
         Ready.wait(hold, [&] { return Closed || !Lines.empty(); });
         if (Lines.empty())
@@ -62,6 +64,7 @@ public:
         Bytes -= Line.Text.size();
         Room.notify_one();
         Engine.ClearInterrupt();
+        Engine.SetLinesWaiting(!Lines.empty() || Closed);
         Answering = true;
         return true;
     }
@@ -70,7 +73,7 @@ public:
         Answering = false;
     }
     // Ends the search of the command being answered, if any; never a later one.
-    void Interrupt(TGtpEngine& Engine) {
+    void Interrupt() {
         std::lock_guard<std::mutex> hold(Lock);
         if (Answering)
             Engine.Interrupt();
@@ -78,6 +81,7 @@ public:
 
 private:
     const TGtpReadLimits Limits;
+    TGtpEngine& Engine;
     std::mutex Lock;
     std::condition_variable Ready, Room;
     std::deque<TLine> Lines;
@@ -123,10 +127,12 @@ TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
                const TGtpReadLimits& Limits) {
     // A tied stream would flush Out from this thread while the other one writes to it.
     std::ostream* const tied = In.tie(nullptr);
-    TLineQueue queue(Limits);
+    TLineQueue queue(Limits, Engine);
+    // A live analysis writes its lines as they come, on the answering thread.
+    Engine.SetOutput([&](std::string_view Piece) { Out << Piece << std::flush; });
     std::thread answering([&] {
         TLine line;
-        while (queue.Pop(line, Engine)) {
+        while (queue.Pop(line)) {
             const std::string response = line.TooLong ? RefusalAnswer(line.Text, "line too long")
                                                       : Engine.Execute(line.Text);
             queue.Answered();
@@ -149,7 +155,7 @@ TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
             break;
         }
         if (read == TRead::Line && IsInterrupt(text)) {
-            queue.Interrupt(Engine);
+            queue.Interrupt();
             continue;
         }
         const bool quit = read == TRead::Line && CommandName(text) == "quit";
@@ -158,6 +164,8 @@ TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
     }
     queue.Close();
     answering.join();
+    Engine.SetOutput({});
+    Engine.SetLinesWaiting(false);
     In.tie(tied);
     if (Engine.OutOfMemory())
         return TGtpEnd::OutOfMemory;

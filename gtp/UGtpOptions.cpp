@@ -35,6 +35,8 @@ std::string GtpUsage() {
         "  --seconds S      seconds per move (default 1, none with --playouts; 0 for\n"
         "                   no limit; with neither limit 10000 playouts)\n"
         "  --seed N         seed of the search's random numbers (default 1)\n"
+        "  --level N        strength 1 to 10 (default 10): below 10 a playout budget a move\n"
+        "                   in place of --seconds and --playouts, and random moves at 1 to 4\n"
         "  --max-nodes N    tree nodes at most (default ";
     text.append(std::to_string(TSearchLimits{}.MaxNodes));
     text.append(
@@ -75,7 +77,7 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
             continue;
         }
         const bool valued = name == "--threads" || name == "--playouts" || name == "--seconds" ||
-                            name == "--seed" || name == "--max-nodes";
+                            name == "--seed" || name == "--max-nodes" || name == "--level";
         if (!valued) {
             options.Error = "unknown option " + name;
             return options;
@@ -92,6 +94,8 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
             read = ParseWhole<std::int64_t>(value, s.Playouts, 0, 1'000'000'000'000);
         else if (name == "--seconds")
             read = secondsGiven = ParseSeconds(value, s.Seconds);
+        else if (name == "--level")
+            read = ParseWhole<std::int32_t>(value, s.Level, 1, MaxLevel);
         else if (name == "--seed")
             read = ParseWhole<std::uint64_t>(value, s.Seed, 0, UINT64_MAX);
         else

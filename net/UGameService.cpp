@@ -35,12 +35,19 @@ bool ValidTerms(const TNetTerms& Terms) {
            std::isfinite(Terms.Komi) && std::fabs(Terms.Komi) <= 1000 &&
            std::round(Terms.Komi * 2) == Terms.Komi * 2 &&
            (Terms.HostColour == TStone::Black || Terms.HostColour == TStone::White) &&
-           Terms.AbsenceLimit >= 0 && Terms.AbsenceLimit <= 7 * 24 * 3600;
+           Terms.AbsenceLimit >= 0 && Terms.AbsenceLimit <= 7 * 24 * 3600 &&
+           ClockError(Terms.Clock).empty();
 }
 
 TEvent EventOf(TEventKind Kind) {
     TEvent event;
     event.Kind = Kind;
+    return event;
+}
+
+TEvent ClockEvent(const TRoom& Room, TEventKind Kind, std::int64_t Now) {
+    TEvent event = EventOf(Kind);
+    event.Clock = Room.ClockState(Now);
     return event;
 }
 
@@ -122,11 +129,11 @@ void TGameService::Handle(TConnection Connection, const TRequest& Request, std::
     switch (Request.Kind) {
     case TRequestKind::Play:
     case TRequestKind::Pass:
-        return Play(Connection, binding, Request);
+        return Play(Connection, binding, Request, Now);
     case TRequestKind::Undo:
         return playing ? Undo(Connection, binding) : Refuse(Connection, TError::WrongPhase);
     case TRequestKind::UndoReply:
-        return playing ? AnswerUndo(Connection, binding, Request.Accept)
+        return playing ? AnswerUndo(Connection, binding, Request.Accept, Now)
                        : Refuse(Connection, TError::WrongPhase);
     case TRequestKind::Resign:
         if (!playing && !counting)
@@ -134,7 +141,7 @@ void TGameService::Handle(TConnection Connection, const TRequest& Request, std::
         return End(room, std::string(binding.Seat == TStone::Black ? "W" : "B") + "+R", "resign",
                    Now);
     case TRequestKind::Mark:
-        return counting ? Mark(Connection, binding, Request.Point)
+        return counting ? Mark(Connection, binding, Request.Point, Now)
                         : Refuse(Connection, TError::WrongPhase);
     case TRequestKind::Agree:
         return counting ? Agree(Connection, binding, Request.Step, Now)
@@ -145,8 +152,9 @@ void TGameService::Handle(TConnection Connection, const TRequest& Request, std::
         room.Phase = TPhase::Playing;
         room.Dead.clear();
         room.Agreed = {};
+        room.Clock.Run(MoverOf(room.Moves.size()), Now);
         Changed(room);
-        return Tell(room, EventOf(TEventKind::PlayResumed));
+        return Tell(room, ClockEvent(room, TEventKind::PlayResumed, Now));
     case TRequestKind::Chat: {
         if (Request.Text.empty() || Request.Text.size() > MaxChatBytes)
             return Refuse(Connection, TError::BadMessage, "a chat line holds 1 to 500 bytes");
@@ -170,6 +178,7 @@ void TGameService::Create(TConnection Connection, const TRequest& Request, std::
     room->Code = NewSecret();
     room->Terms = Request.Terms;
     room->Date = TodayText();
+    room->Clock.NewGame(room->Terms.Clock);
     TRoom& made = *room;
     Rooms[made.Code] = std::move(room);
     Seat(Connection, made, made.Terms.HostColour, Now);
@@ -210,17 +219,22 @@ void TGameService::Seat(TConnection Connection, TRoom& Room, TStone Colour, std:
     seat.Connection = Connection;
     seat.Since = Now;
     Bindings[Connection] = {&Room, Colour};
+    // The clock runs from the join on, and again once a player of a game both had left is back.
+    if (Room.Phase == TPhase::Playing && Room.Clock.Running() == TStone::Empty) {
+        Room.Clock.Run(MoverOf(Room.Moves.size()), Now);
+        Changed(Room);
+    }
     TEvent seated = EventOf(TEventKind::Seated);
     seated.Room = Room.Code;
     seated.Token = seat.Token;
     seated.Seat = Colour;
     Reply(Connection, std::move(seated));
     const TSeat& other = Room.SeatOf(Opponent(Colour));
-    Reply(Connection, Room.GameEvent(Colour));
+    Reply(Connection, Room.GameEvent(Colour, Now));
     if (other.Connection != 0) {
         // The opponent learns of the arrival; after a join it needs the game's new phase too.
         if (Room.Phase == TPhase::Playing && Room.Moves.empty())
-            Reply(other.Connection, Room.GameEvent(Opponent(Colour)));
+            Reply(other.Connection, Room.GameEvent(Opponent(Colour), Now));
         TEvent peer = EventOf(TEventKind::Peer);
         peer.Present = true;
         Reply(other.Connection, std::move(peer));
@@ -236,17 +250,30 @@ void TGameService::Disconnected(TConnection Connection, std::int64_t Now) {
     TSeat& seat = binding.Room->SeatOf(binding.Seat);
     seat.Connection = 0;
     seat.Since = Now;
+    // With both players away nobody waits on the clock: it stops until one comes back.
+    TRoom& room = *binding.Room;
+    if (room.Phase == TPhase::Playing && room.SeatOf(Opponent(binding.Seat)).Connection == 0 &&
+        room.Clock.Running() != TStone::Empty) {
+        room.Clock.Run(TStone::Empty, Now);
+        Changed(room);
+    }
     TEvent peer = EventOf(TEventKind::Peer);
     peer.Present = false;
     Reply(binding.Room->SeatOf(Opponent(binding.Seat)).Connection, std::move(peer));
 }
 
-void TGameService::Play(TConnection Connection, const TBinding& Binding, const TRequest& Request) {
+void TGameService::Play(TConnection Connection, const TBinding& Binding, const TRequest& Request,
+                        std::int64_t Now) {
     TRoom& room = *Binding.Room;
     if (room.Phase != TPhase::Playing)
         return Refuse(Connection, TError::WrongPhase);
     if (MoverOf(room.Moves.size()) != Binding.Seat)
         return Refuse(Connection, TError::NotYourTurn);
+    // A move after the flag fell loses on time, whatever the tick has seen so far.
+    if (const TStone out = room.Clock.Expired(Now); out != TStone::Empty) {
+        End(room, TimeLossResult(out), "time", Now);
+        return Refuse(Connection, TError::WrongPhase, "your time is up");
+    }
     if (Request.Step != static_cast<std::int32_t>(room.Moves.size()))
         return Refuse(Connection, TError::Stale,
                       "the game has " + std::to_string(room.Moves.size()) + " moves");
@@ -263,23 +290,27 @@ void TGameService::Play(TConnection Connection, const TBinding& Binding, const T
     ++room.Generation;
     Boards.InStep(room);
     room.UndoBy = TStone::Empty;
+    room.Clock.Moved(static_cast<std::int32_t>(room.Moves.size()), Now);
     Changed(room);
-    TEvent moved = EventOf(TEventKind::Moved);
+    const std::size_t n = room.Moves.size();
+    const bool counts = pass && n >= 2 && room.Moves[n - 2] == NoPoint;
+    if (counts)
+        room.Clock.Run(TStone::Empty, Now);
+    TEvent moved = ClockEvent(room, TEventKind::Moved, Now);
     moved.Step = static_cast<std::int32_t>(room.Moves.size()) - 1;
     moved.Point = room.Moves.back();
     moved.Seat = Binding.Seat;
     Tell(room, moved);
-    const std::size_t n = room.Moves.size();
-    if (pass && n >= 2 && room.Moves[n - 2] == NoPoint)
-        StartCount(room);
+    if (counts)
+        StartCount(room, Now);
 }
 
-void TGameService::StartCount(TRoom& Room) {
+void TGameService::StartCount(TRoom& Room, std::int64_t Now) {
     Room.Phase = TPhase::Counting;
     Room.Dead.clear();
     Room.Agreed = {};
     ++Room.MarksVersion;
-    TEvent counting = EventOf(TEventKind::Counting);
+    TEvent counting = ClockEvent(Room, TEventKind::Counting, Now);
     counting.Step = Room.MarksVersion;
     Tell(Room, counting);
 }
@@ -298,7 +329,8 @@ void TGameService::Undo(TConnection Connection, const TBinding& Binding) {
     Tell(room, asked);
 }
 
-void TGameService::AnswerUndo(TConnection Connection, const TBinding& Binding, bool Accept) {
+void TGameService::AnswerUndo(TConnection Connection, const TBinding& Binding, bool Accept,
+                              std::int64_t Now) {
     TRoom& room = *Binding.Room;
     if (room.UndoBy != Opponent(Binding.Seat))
         return Refuse(Connection, TError::NoUndo, "no undo request to answer");
@@ -323,12 +355,15 @@ void TGameService::AnswerUndo(TConnection Connection, const TBinding& Binding, b
     room.Moves.resize(keep);
     ++room.Generation;
     Boards.InStep(room);
-    TEvent undone = EventOf(TEventKind::Undone);
+    // Both players' time as it was before the moves taken back; the asker's runs again.
+    room.Clock.GoTo(static_cast<std::int32_t>(keep), MoverOf(keep), Now);
+    TEvent undone = ClockEvent(room, TEventKind::Undone, Now);
     undone.Step = static_cast<std::int32_t>(keep);
     Tell(room, undone);
 }
 
-void TGameService::Mark(TConnection Connection, const TBinding& Binding, std::int32_t Point) {
+void TGameService::Mark(TConnection Connection, const TBinding& Binding, std::int32_t Point,
+                        std::int64_t Now) {
     TRoom& room = *Binding.Room;
     TBoard* board = Boards.BoardOf(room);
     if (!board)
@@ -344,7 +379,7 @@ void TGameService::Mark(TConnection Connection, const TBinding& Binding, std::in
     room.Agreed = {};
     ++room.MarksVersion;
     Changed(room);
-    TEvent counting = EventOf(TEventKind::Counting);
+    TEvent counting = ClockEvent(room, TEventKind::Counting, Now);
     counting.Dead = room.Dead;
     counting.Step = room.MarksVersion;
     Tell(room, counting);
@@ -384,9 +419,10 @@ void TGameService::End(TRoom& Room, std::string Result, std::string Reason, std:
     Room.Result = std::move(Result);
     Room.Reason = std::move(Reason);
     Room.UndoBy = TStone::Empty;
+    Room.Clock.Run(TStone::Empty, Now);
     EndedAt[&Room] = Now;
     Changed(Room);
-    TEvent ended = EventOf(TEventKind::Ended);
+    TEvent ended = ClockEvent(Room, TEventKind::Ended, Now);
     ended.Result = Room.Result;
     ended.Reason = Room.Reason;
     ended.Dead = Room.Dead;
@@ -405,6 +441,8 @@ void TGameService::Tick(std::int64_t Now) {
             const auto ended = EndedAt.find(&room);
             if (ended != EndedAt.end() && Now - ended->second > Limits.EndedKeepMs)
                 closing.push_back(&room);
+        } else if (const TStone out = room.Clock.Expired(Now); out != TStone::Empty) {
+            End(room, TimeLossResult(out), "time", Now);
         } else if (room.Terms.AbsenceLimit > 0) {
             // Away time counts only while the opponent is there to wait.
             for (const TStone colour : {TStone::Black, TStone::White}) {

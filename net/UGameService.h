@@ -40,7 +40,8 @@ public:
     // A connection ended: its seat is away from Now on, and the opponent hears of it.
     void Disconnected(TConnection Connection, std::int64_t Now);
     void Handle(TConnection Connection, const TRequest& Request, std::int64_t Now);
-    // Absences past the terms' limit end games; waiting and ended rooms past theirs close.
+    // Time run out and absences past the terms' limit end games; waiting and ended rooms past
+    // theirs close.
     void Tick(std::int64_t Now);
     // Writes what changed, then returns the events for the connections in the order they
     // arose. Throws EStoreError (the events stay unsent) when the store cannot be written.
@@ -61,14 +62,17 @@ private:
     void Join(TConnection Connection, const TRequest& Request, std::int64_t Now);
     void Resume(TConnection Connection, const TRequest& Request, std::int64_t Now);
     void Seat(TConnection Connection, TRoom& Room, TStone Colour, std::int64_t Now);
-    void Play(TConnection Connection, const TBinding& Binding, const TRequest& Request);
+    void Play(TConnection Connection, const TBinding& Binding, const TRequest& Request,
+              std::int64_t Now);
     void Undo(TConnection Connection, const TBinding& Binding);
-    void AnswerUndo(TConnection Connection, const TBinding& Binding, bool Accept);
-    void Mark(TConnection Connection, const TBinding& Binding, std::int32_t Point);
+    void AnswerUndo(TConnection Connection, const TBinding& Binding, bool Accept,
+                    std::int64_t Now);
+    void Mark(TConnection Connection, const TBinding& Binding, std::int32_t Point,
+              std::int64_t Now);
     void Agree(TConnection Connection, const TBinding& Binding, std::int32_t Version,
                std::int64_t Now);
     void End(TRoom& Room, std::string Result, std::string Reason, std::int64_t Now);
-    void StartCount(TRoom& Room);
+    void StartCount(TRoom& Room, std::int64_t Now);
 
     void Reply(TConnection Connection, TEvent Event);
     void Refuse(TConnection Connection, TError Error, std::string Text = {});

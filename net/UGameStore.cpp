@@ -2,7 +2,9 @@
 
 #include "net/USecret.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <sqlite3.h>
 
 namespace {
@@ -14,17 +16,94 @@ CREATE TABLE IF NOT EXISTS rooms (
     komi REAL, host INTEGER, absence INTEGER, date TEXT,
     phase TEXT NOT NULL, moves TEXT NOT NULL, dead TEXT NOT NULL, marks INTEGER,
     agreed INTEGER, undo_by INTEGER, result TEXT, reason TEXT,
-    black_token TEXT, white_token TEXT))";
+    black_token TEXT, white_token TEXT,
+    clock TEXT NOT NULL DEFAULT '', times TEXT NOT NULL DEFAULT ''))";
+
+// A store written before the games had clocks gains their columns.
+constexpr const char* ClockColumns =
+    "ALTER TABLE rooms ADD COLUMN clock TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE rooms ADD COLUMN times TEXT NOT NULL DEFAULT ''";
 
 constexpr const char* UpsertSql =
     "INSERT OR REPLACE INTO rooms VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-    "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)";
+    "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)";
 
 std::string ColumnText(sqlite3_stmt* Row, int Column) {
     const auto* text = sqlite3_column_text(Row, Column);
     return text ? std::string(reinterpret_cast<const char*>(text),
                               static_cast<std::size_t>(sqlite3_column_bytes(Row, Column)))
                 : std::string();
+}
+
+// Whole numbers, at least 0, separated by commas; false for anything else.
+bool ReadNumbers(std::string_view Text, std::vector<std::int64_t>& Numbers) {
+    Numbers.clear();
+    const char* at = Text.data();
+    const char* end = Text.data() + Text.size();
+    while (at < end) {
+        std::int64_t value = 0;
+        const auto [next, fault] = std::from_chars(at, end, value);
+        if (fault != std::errc() || value < 0)
+            return false;
+        Numbers.push_back(value);
+        at = next;
+        if (at < end && (*at++ != ',' || at == end))
+            return false;
+    }
+    return true;
+}
+
+std::string NumbersText(const std::vector<std::int64_t>& Numbers) {
+    std::string text;
+    for (const std::int64_t n : Numbers) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(n);
+    }
+    return text;
+}
+
+std::string StoredClockText(const TClockTerms& Clock) {
+    return NumbersText({static_cast<std::int64_t>(Clock.Kind), Clock.MainSeconds, Clock.Periods,
+                        Clock.PeriodSeconds, Clock.IncrementSeconds});
+}
+
+// "" is a game without a clock (and the stores from before clocks).
+bool ReadClockTerms(std::string_view Text, TClockTerms& Clock) {
+    std::vector<std::int64_t> n;
+    if (!ReadNumbers(Text, n))
+        return false;
+    if (n.empty())
+        return true;
+    if (n.size() != 5 || n[0] > static_cast<std::int64_t>(TClockKind::Fischer) ||
+        std::any_of(n.begin(), n.end(), [](std::int64_t v) { return v > INT32_MAX; }))
+        return false;
+    Clock = {static_cast<TClockKind>(n[0]), static_cast<std::int32_t>(n[1]),
+             static_cast<std::int32_t>(n[2]), static_cast<std::int32_t>(n[3]),
+             static_cast<std::int32_t>(n[4])};
+    return ClockError(Clock).empty();
+}
+
+std::string TimesText(const std::vector<TPlayerTime>& Times) {
+    std::vector<std::int64_t> n;
+    for (const TPlayerTime& time : Times) {
+        n.push_back(time.Main);
+        n.push_back(time.Periods);
+    }
+    return NumbersText(n);
+}
+
+bool ReadTimes(std::string_view Text, std::vector<TPlayerTime>& Times) {
+    std::vector<std::int64_t> n;
+    if (!ReadNumbers(Text, n) || n.size() % 2 != 0)
+        return false;
+    Times.clear();
+    for (std::size_t i = 0; i < n.size(); i += 2) {
+        if (n[i + 1] > MaxPeriods)
+            return false;
+        Times.push_back({n[i], static_cast<std::int32_t>(n[i + 1])});
+    }
+    return true;
 }
 
 TStone StoneOf(std::int64_t Value) {
@@ -53,11 +132,19 @@ bool ReadRoom(sqlite3_stmt* Row, TRoom& Room) {
     for (const TSeat& seat : Room.Seats)
         if (!seat.Token.empty() && !LooksLikeSecret(seat.Token))
             return false;
-    return LooksLikeSecret(Room.Code) && ValidSize(Room.Terms.Kind, Room.Terms.Size) &&
-           Room.Terms.HostColour != TStone::Empty &&
-           PhaseOfName(ColumnText(Row, 10), Room.Phase) &&
-           ReadPointList(ColumnText(Row, 11), Room.Moves) &&
-           ReadPointList(ColumnText(Row, 12), Room.Dead);
+    std::vector<TPlayerTime> times;
+    if (!LooksLikeSecret(Room.Code) || !ValidSize(Room.Terms.Kind, Room.Terms.Size) ||
+        Room.Terms.HostColour == TStone::Empty || !PhaseOfName(ColumnText(Row, 10), Room.Phase) ||
+        !ReadPointList(ColumnText(Row, 11), Room.Moves) ||
+        !ReadPointList(ColumnText(Row, 12), Room.Dead) ||
+        !ReadClockTerms(ColumnText(Row, 20), Room.Terms.Clock) ||
+        !ReadTimes(ColumnText(Row, 21), times))
+        return false;
+    // A timed game has a time for every move.
+    if (Room.Terms.Clock.Kind != TClockKind::None && times.size() != Room.Moves.size())
+        return false;
+    Room.RestoreClock(times);
+    return true;
 }
 
 } // namespace
@@ -104,6 +191,12 @@ TGameStore::TGameStore(const std::filesystem::path& FileName) : Name(FileName) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
     Execute(Schema);
+    sqlite3_stmt* probe = nullptr;
+    const bool hasClock = sqlite3_prepare_v2(Database, "SELECT clock, times FROM rooms", -1,
+                                             &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!hasClock)
+        Execute(ClockColumns);
     if (sqlite3_prepare_v2(Database, UpsertSql, -1, &Upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(Database, "DELETE FROM rooms WHERE code = ?1", -1, &Delete,
                            nullptr) != SQLITE_OK)
@@ -181,6 +274,10 @@ void TGameStore::Write(const std::vector<const TRoom*>& Changed,
             text(18, room->Reason);
             text(19, room->Seats[0].Token);
             text(20, room->Seats[1].Token);
+            text(21, room->Terms.Clock.Kind == TClockKind::None
+                         ? std::string()
+                         : StoredClockText(room->Terms.Clock));
+            text(22, TimesText(room->MoveTimes()));
             const int step = sqlite3_step(Upsert);
             sqlite3_reset(Upsert);
             if (step != SQLITE_DONE)

@@ -24,6 +24,11 @@ bool TNetGame::Rebuild() {
     return true;
 }
 
+void TNetGame::FollowClock(const TClockState& State) {
+    Clock.Follow(static_cast<std::int32_t>(Moves.size()), State.Times, State.Running,
+                 Now() - State.Elapsed);
+}
+
 void TNetGame::TakeOffDead() {
     TDeadMarks marks;
     marks.Propose(*Board, Dead);
@@ -50,7 +55,17 @@ bool TNetGame::Apply(const TEvent& Event) {
         Result = Event.Result;
         Reason = Event.Reason;
         PeerPresent = Event.Present;
-        return Rebuild();
+        if (!Rebuild())
+            return false;
+        Clock.NewGame(Terms.Clock);
+        for (std::size_t i = 0; i < Event.MoveTimes.size() && i < Moves.size(); ++i) {
+            const auto step = static_cast<std::int32_t>(i) + 1;
+            const TStone mover = MoverOf(i);
+            Clock.SetTimeAt(step, Opponent(mover), Clock.TimeAt(step - 1, Opponent(mover)));
+            Clock.SetTimeAt(step, mover, Event.MoveTimes[i]);
+        }
+        FollowClock(Event.Clock);
+        return true;
     case TEventKind::Moved: {
         if (!Board || Event.Step != static_cast<std::int32_t>(Moves.size()))
             return false;
@@ -59,6 +74,7 @@ bool TNetGame::Apply(const TEvent& Event) {
             return false;
         Moves.push_back(Event.Point);
         UndoBy = TStone::Empty;
+        FollowClock(Event.Clock);
         return true;
     }
     case TEventKind::UndoAsked:
@@ -76,12 +92,14 @@ bool TNetGame::Apply(const TEvent& Event) {
         }
         Board->AcceptStep();
         UndoBy = TStone::Empty;
+        FollowClock(Event.Clock);
         return true;
     case TEventKind::Counting:
         Phase = TPhase::Counting;
         Dead = Event.Dead;
         MarksVersion = Event.Step;
         Agreed = {};
+        FollowClock(Event.Clock);
         return true;
     case TEventKind::Agreed:
         if (Event.Seat == TStone::Empty)
@@ -92,6 +110,7 @@ bool TNetGame::Apply(const TEvent& Event) {
         Phase = TPhase::Playing;
         Dead.clear();
         Agreed = {};
+        FollowClock(Event.Clock);
         return true;
     case TEventKind::Ended:
         if (!Board)
@@ -101,6 +120,7 @@ bool TNetGame::Apply(const TEvent& Event) {
         Reason = Event.Reason;
         Dead = Event.Dead;
         UndoBy = TStone::Empty;
+        FollowClock(Event.Clock);
         if (Reason == "count")
             TakeOffDead();
         return true;

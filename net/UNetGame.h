@@ -4,9 +4,11 @@
 // hold one; the requests it makes are the only ones a player's program sends.
 
 #include "engine/UBoard.h"
+#include "game/UGameClock.h"
 #include "net/UProtocol.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +29,10 @@ public:
     std::string Result, Reason;
     bool PeerPresent = false;
     std::deque<std::pair<TStone, std::string>> Chat; // the latest lines
+    // Both players' time as the service last told it, running on this program's clock (Now)
+    // from there; a state for every move, for the record. Shown only: the service decides.
+    TGameClock Clock;
+    std::function<std::int64_t()> Now = MonotonicMilliseconds;
     TEvent LastError;
     bool HadError = false;
 
@@ -55,4 +61,5 @@ private:
     bool Rebuild();
     // A counted game ends with the marked groups taken off, as the window's count does.
     void TakeOffDead();
+    void FollowClock(const TClockState& State);
 };

@@ -4,6 +4,7 @@
 // them as versioned JSON (net/socket/UJsonMessage.h); docs/network.md gives the format.
 
 #include "engine/UBasic.h"
+#include "engine/UGameTerms.h"
 #include "shapes/UKinds.h"
 
 #include <array>
@@ -14,8 +15,8 @@
 
 constexpr std::int32_t ProtocolVersion = 1;
 // A message larger than this is refused unread: the largest honest one, a whole game of
-// MaxHistory moves, fits well inside.
-constexpr std::int32_t MaxMessageBytes = 256 * 1024;
+// MaxHistory moves with their times, fits inside.
+constexpr std::int32_t MaxMessageBytes = 512 * 1024;
 // What a player may ask: small bounds, so that a request costs the service little.
 constexpr std::int32_t MaxRequestBytes = 4096;
 constexpr std::int32_t MaxChatBytes = 500;
@@ -31,6 +32,8 @@ struct TNetTerms {
     // Seconds a player may stay away while the other is there before losing the game; 0
     // adjourns the game instead, for as long as the service keeps it.
     std::int32_t AbsenceLimit = 0;
+    // Both players' clock; the service runs it, a player's program only shows it.
+    TClockTerms Clock;
 };
 
 enum class TRequestKind : std::uint8_t {
@@ -81,6 +84,12 @@ enum class TError : std::uint8_t {
 std::string_view ErrorName(TError Error);
 bool ErrorOfName(std::string_view Name, TError& Error);
 
+struct TClockState {
+    std::array<TPlayerTime, 2> Times{};
+    TStone Running = TStone::Empty;
+    std::int64_t Elapsed = 0;
+};
+
 enum class TEventKind : std::uint8_t {
     Seated,  // Room, Token, Seat: the sender holds a seat (after Create, Join or Resume)
     Game,    // the whole game: everything below
@@ -91,7 +100,7 @@ enum class TEventKind : std::uint8_t {
     Counting,// Dead, Step (the marks' version)
     Agreed,  // Seat: that player agrees to the marks of version Step
     PlayResumed,
-    Ended,   // Result, Reason
+    Ended,   // Result, Reason ("count", "resign", "absence", "time")
     Chat,    // Seat, Text
     Peer,    // Present: the opponent's connection came or went
     Error    // Error, Text
@@ -112,6 +121,11 @@ struct TEvent {
     std::vector<std::int32_t> Dead;  // stones marked dead while counting
     TStone UndoBy = TStone::Empty;   // the player whose undo request waits
     std::array<bool, 2> Agreed{};    // Black, White
+    std::vector<TPlayerTime> MoveTimes; // each move's player's time left after it
+    // The clocks, with Game, Moved, Undone, Counting, PlayResumed and Ended: both players'
+    // time at the start of the running turn (Black, White), whose turn runs (Empty: none) and
+    // for how many milliseconds it has run.
+    TClockState Clock;
 };
 
 TEvent ErrorEvent(TError Error, std::string Text = {});

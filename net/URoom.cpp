@@ -2,6 +2,8 @@
 
 #include "shapes/UKinds.h"
 
+#include <algorithm>
+
 namespace {
 
 bool SameShape(const TNetTerms& A, const TNetTerms& B) {
@@ -11,7 +13,39 @@ bool SameShape(const TNetTerms& A, const TNetTerms& B) {
 
 } // namespace
 
-TEvent TRoom::GameEvent(TStone Seat) const {
+TClockState TRoom::ClockState(std::int64_t Now) const {
+    TClockState state;
+    state.Times = {Clock.Left(TStone::Black), Clock.Left(TStone::White)};
+    state.Running = Clock.Running();
+    if (state.Running != TStone::Empty)
+        state.Elapsed = std::max<std::int64_t>(Now - Clock.TurnSince(), 0);
+    return state;
+}
+
+std::vector<TPlayerTime> TRoom::MoveTimes() const {
+    std::vector<TPlayerTime> times;
+    if (!Clock.Timed())
+        return times;
+    times.reserve(Moves.size());
+    for (std::size_t i = 0; i < Moves.size(); ++i)
+        times.push_back(Clock.TimeAt(static_cast<std::int32_t>(i) + 1, MoverOf(i)));
+    return times;
+}
+
+void TRoom::RestoreClock(const std::vector<TPlayerTime>& Times) {
+    Clock.NewGame(Terms.Clock);
+    if (!Clock.Timed())
+        return;
+    for (std::size_t i = 0; i < Times.size() && i < Moves.size(); ++i) {
+        const auto step = static_cast<std::int32_t>(i) + 1;
+        const TStone mover = MoverOf(i);
+        Clock.SetTimeAt(step, Opponent(mover), Clock.TimeAt(step - 1, Opponent(mover)));
+        Clock.SetTimeAt(step, mover, Times[i]);
+    }
+    Clock.GoTo(Clock.KeptSteps() - 1, TStone::Empty, 0);
+}
+
+TEvent TRoom::GameEvent(TStone Seat, std::int64_t Now) const {
     TEvent event;
     event.Kind = TEventKind::Game;
     event.Room = Code;
@@ -27,6 +61,8 @@ TEvent TRoom::GameEvent(TStone Seat) const {
     event.Result = Result;
     event.Reason = Reason;
     event.Present = SeatOf(Opponent(Seat)).Connection != 0;
+    event.MoveTimes = MoveTimes();
+    event.Clock = ClockState(Now);
     return event;
 }
 

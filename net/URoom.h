@@ -4,6 +4,7 @@
 // an idle game costs its moves and not a board.
 
 #include "engine/UBoard.h"
+#include "game/UGameClock.h"
 #include "net/UProtocol.h"
 
 #include <array>
@@ -36,13 +37,20 @@ struct TRoom {
     TStone UndoBy = TStone::Empty;
     std::string Result, Reason;
     std::array<TSeat, 2> Seats; // Black, White
+    // Both players' time, a state for every move (milliseconds on the service's clock).
+    TGameClock Clock;
     // Counts every change of Moves, so that a cached board knows whether it is in step.
     std::uint64_t Generation = 0;
 
     TSeat& SeatOf(TStone Colour) { return Seats[Colour == TStone::White ? 1 : 0]; }
     const TSeat& SeatOf(TStone Colour) const { return Seats[Colour == TStone::White ? 1 : 0]; }
-    // The whole game as the Game event tells it to the player of Seat.
-    TEvent GameEvent(TStone Seat) const;
+    // The whole game as the Game event tells it to the player of Seat, at Now.
+    TEvent GameEvent(TStone Seat, std::int64_t Now) const;
+    TClockState ClockState(std::int64_t Now) const;
+    // Each move's player's time left after it, as the Game event and the store give them.
+    std::vector<TPlayerTime> MoveTimes() const;
+    // The clock of the terms with the moves' times; nothing runs.
+    void RestoreClock(const std::vector<TPlayerTime>& Times);
 };
 
 // The seat index of a colour, for Agreed.

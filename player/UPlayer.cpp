@@ -30,7 +30,9 @@ struct TShared {
     const TPlayoutBoard& Root;
     const TPlayerOptions& Options;
     TTree& Tree;
-    double Komi;
+    double Komi; // against the area count of the playouts
+    // Under the territory count each stone of the tree costs its player a point.
+    bool ChargeStones = false;
     std::int64_t Budget;
     double Seconds;
     const std::atomic<bool>* Stop;
@@ -81,17 +83,19 @@ public:
     bool Expand(TNode& Node, const TPlayoutBoard& Position);
     // One descent, playout and update; false once the search is to end.
     bool Step();
-    void Run(const std::function<void()>& Report);
+    void Run(const std::function<void()>& Report, double Every);
 
     // Written by its own thread only; read by the one that reports progress.
     std::atomic<std::int64_t> Playouts{0};
+    std::atomic<std::int64_t> ScoreSum{0}; // Black's area less White's, over the playouts
     std::vector<std::int32_t> BlackOwns, WhiteOwns;
 
 private:
     TNode& Select(TNode& Node, TNode* Children);
     void Priors(TNode& Child, const TPlayoutBoard& Position);
     void MarkDistances(const TPlayoutBoard& Position);
-    void Update(std::int32_t Score);
+    // Score: the playout's area count; Charged: White's stones in the tree less Black's.
+    void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
 
     TShared& Shared;
@@ -258,6 +262,7 @@ bool TWorker::Step() {
     TNode* node = &Shared.Tree.Root();
     Path.assign(1, node);
     Relaxed::Add(node->Visits, 1);
+    std::int32_t charged = 0;
     for (;;) {
         TNode* children = Shared.Tree.Children(*node);
         if (children == nullptr) {
@@ -274,16 +279,21 @@ bool TWorker::Step() {
             Board.Pass();
         } else {
             FirstPlayer[static_cast<std::size_t>(node->Move)] = Board.ToMove();
+            if (Shared.ChargeStones)
+                charged += Board.ToMove() == TStone::White ? 1 : -1;
             Board.Play(node->Move);
         }
     }
-    Update(Policy.PlayOut(Board, Random, FirstPlayer));
+    const std::int32_t score = Policy.PlayOut(Board, Random, FirstPlayer);
+    // The playout's own stones go uncharged: they fill territory as no player would.
+    Update(score, charged);
+    ScoreSum.store(ScoreSum.load(std::memory_order_relaxed) + score, std::memory_order_relaxed);
     Playouts.store(Playouts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
 }
 
-void TWorker::Update(std::int32_t Score) {
-    const double margin = Score - Shared.Komi;
+void TWorker::Update(std::int32_t Score, std::int32_t Charged) {
+    const double margin = Score + Charged - Shared.Komi;
     const std::int32_t blackWins = margin > 0 ? 2 : margin < 0 ? 0 : 1;
     const auto winsOf = [&](TStone Side) {
         return Side == TStone::Black ? blackWins : 2 - blackWins;
@@ -315,11 +325,11 @@ void TWorker::Update(std::int32_t Score) {
     }
 }
 
-void TWorker::Run(const std::function<void()>& Report) {
+void TWorker::Run(const std::function<void()>& Report, double Every) {
     double reported = 0;
     while (Step())
         if (Report && Playouts.load(std::memory_order_relaxed) % 16 == 0 &&
-            Shared.Elapsed() - reported >= 0.25) {
+            Shared.Elapsed() - reported >= Every) {
             reported = Shared.Elapsed();
             Report();
         }
@@ -343,6 +353,56 @@ const TNode* BestChild(TTree& Tree) {
     }
     return best;
 }
+std::int32_t RealVisits(const TNode& Node) {
+    return Relaxed::Load(Node.Visits) - Node.PriorVisits;
+}
+
+// The line from Node on: Node's move, then each time the most visited child's, the first of
+// equals, as BestChild chooses; a child no real playout went through ends it.
+std::vector<std::int32_t> ExpectedLine(TTree& Tree, const TNode& Node) {
+    std::vector<std::int32_t> line = {Node.Move};
+    const TNode* node = &Node;
+    while (static_cast<std::int32_t>(line.size()) < MaxLineLength) {
+        const TNode* children = Tree.Children(const_cast<TNode&>(*node));
+        if (children == nullptr)
+            break;
+        const TNode* best = nullptr;
+        std::int32_t most = 0;
+        for (std::int32_t i = 0; i < node->ChildCount; ++i)
+            if (RealVisits(children[i]) > most) {
+                most = RealVisits(children[i]);
+                best = &children[i];
+            }
+        if (best == nullptr)
+            break;
+        line.push_back(best->Move);
+        node = best;
+    }
+    return line;
+}
+
+// The root's children with real playouts, most visited first, ties in child order so that the
+// first is BestChild; BestChild itself even without playouts.
+std::vector<TCandidate> Candidates(TTree& Tree) {
+    std::vector<TCandidate> found;
+    TNode& root = Tree.Root();
+    const TNode* children = Tree.Children(root);
+    const TNode* best = BestChild(Tree);
+    if (children == nullptr || best == nullptr)
+        return found;
+    std::vector<std::pair<std::int32_t, const TNode*>> visited;
+    for (std::int32_t i = 0; i < root.ChildCount; ++i) {
+        const std::int32_t real = RealVisits(children[i]);
+        if (real > 0 || &children[i] == best)
+            visited.emplace_back(real, &children[i]);
+    }
+    std::stable_sort(visited.begin(), visited.end(),
+                     [](const auto& A, const auto& B) { return A.first > B.first; });
+    for (const auto& [real, node] : visited)
+        found.push_back({node->Move, real, RealMean(*node), ExpectedLine(Tree, *node)});
+    return found;
+}
+
 // Copies Source's subtree into To, a fresh tree, with Source as the root; what does not fit in
 // To's pool stays unexpanded.
 void CopySubtree(TTree& From, const TNode& Source, TTree& To) {
@@ -389,6 +449,7 @@ struct TPlayer::TKeptTree {
     std::vector<TStone> Stones, Previous;
     TStone Mover = TStone::Black;
     double Komi = 0;
+    TCountRule Count = TCountRule::Area;
 };
 
 TPlayer::TPlayer(const TBoard& Board)
@@ -397,19 +458,34 @@ TPlayer::TPlayer(const TBoard& Board)
 
 TPlayer::~TPlayer() = default;
 
-void TPlayer::SetPosition(const TBoard& Board) {
+TSearchPosition SearchPositionOf(const TBoard& Board) {
     const TPosition& now = Board.Position();
     const auto n = static_cast<std::ptrdiff_t>(Board.PointCount);
-    std::vector<TStone> colours(now.Colours.begin(), now.Colours.begin() + n), previous;
+    TSearchPosition position;
+    position.Colours.assign(now.Colours.begin(), now.Colours.begin() + n);
     if (const TPosition* forbidden = Board.Forbidden({now.ToMove, NoPoint, true}))
-        previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
-    SetPosition(colours, previous, now.ToMove, false);
+        position.Previous.assign(forbidden->Colours.begin(), forbidden->Colours.begin() + n);
+    position.ToMove = now.ToMove;
+    position.OpponentPassed = Board.Current > 0 && Board.IsPass(Board.Current) &&
+                              Board.StepAt(Board.Current).Colour == Opponent(now.ToMove);
+    position.Captives = now.Captives;
     // Under superko the board knows which stones would bring back an earlier position.
     if (Board.Repetition == TRepetitionRule::Superko)
         for (std::int32_t p = 0; p < Board.PointCount; ++p)
             if (now.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
                 Board.Refusal({now.ToMove, p, true}) == TRefusal::Repetition)
-                RootRefused.push_back(p);
+                position.Refused.push_back(p);
+    return position;
+}
+
+void TPlayer::SetPosition(const TBoard& Board) {
+    SetPosition(SearchPositionOf(Board));
+}
+
+void TPlayer::SetPosition(const TSearchPosition& Position) {
+    SetPosition(Position.Colours, Position.Previous, Position.ToMove, Position.OpponentPassed);
+    RootRefused = Position.Refused;
+    Captives = Position.Captives;
 }
 
 void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Before,
@@ -417,12 +493,14 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
     Stones = Colours;
     Previous = Before;
     RootRefused.clear();
+    Captives = {};
     Mover = ToMove;
     OpponentPassed = Passed;
 }
 
 const TNode* TPlayer::ReusableRoot() const {
     if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+        Kept->Count != Count ||
         Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
@@ -495,7 +573,8 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (Kept)
         Kept->Tree.reset();
     TShared shared(*Points, root, Options, *tree);
-    shared.Komi = Komi;
+    shared.Komi = Komi - TerritoryLead();
+    shared.ChargeStones = Count == TCountRule::Territory;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
     shared.Stop = Stop;
@@ -515,43 +594,67 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         progress.Seconds = shared.Elapsed();
         for (const auto& w : workers)
             progress.Playouts += w->Playouts.load(std::memory_order_relaxed);
+        std::int64_t scores = 0;
+        for (const auto& w : workers)
+            scores += w->ScoreSum.load(std::memory_order_relaxed);
+        if (progress.Playouts > 0)
+            progress.ScoreLead = static_cast<double>(scores) / progress.Playouts - shared.Komi;
         if (const TNode* best = BestChild(shared.Tree)) {
             progress.BestMove = best->Move;
             progress.WinRate = RealMean(*best);
         }
+        progress.Candidates = Candidates(shared.Tree);
         Progress(progress);
     };
     {
         std::vector<std::jthread> helpers;
         for (std::int32_t t = 1; t < threads; ++t)
-            helpers.emplace_back([&, t] { workers[static_cast<std::size_t>(t)]->Run({}); });
-        workers[0]->Run(Progress ? std::function<void()>(report) : std::function<void()>());
+            helpers.emplace_back([&, t] { workers[static_cast<std::size_t>(t)]->Run({}, 0); });
+        workers[0]->Run(Progress ? std::function<void()>(report) : std::function<void()>(),
+                        Limits.ProgressSeconds);
     }
 
     TSearchResult result;
     result.Nodes = std::min(shared.Tree.Used(), room);
     result.Reused = reusedPlayouts;
     result.Ownership.assign(static_cast<std::size_t>(n), 0.0f);
+    std::int64_t scores = 0;
     for (const auto& w : workers) {
         result.Playouts += w->Playouts.load();
+        scores += w->ScoreSum.load();
         for (std::size_t p = 0; p < static_cast<std::size_t>(n); ++p)
             result.Ownership[p] += static_cast<float>(w->BlackOwns[p] - w->WhiteOwns[p]);
     }
-    if (result.Playouts > 0)
+    if (result.Playouts > 0) {
         for (float& o : result.Ownership)
             o /= static_cast<float>(result.Playouts);
+        result.ScoreLead = static_cast<double>(scores) / result.Playouts - shared.Komi;
+    }
+    result.Candidates = Candidates(shared.Tree);
 
     const TNode* best = BestChild(shared.Tree);
     result.Move = best != nullptr && best->Move != NoPoint ? best->Move : NoPoint;
     result.WinRate = best != nullptr ? RealMean(*best) : 0.5;
+    if (Limits.Noise > 0 && best != nullptr && result.Move != NoPoint) {
+        // Another draw in every position, the same for the same position and seed.
+        std::uint64_t stones = 0;
+        for (const TStone stone : Stones)
+            stones = stones * 3 + static_cast<std::uint64_t>(stone);
+        TRandom random(Limits.Seed ^ stones);
+        TNode& root = shared.Tree.Root();
+        const TNode* children = shared.Tree.Children(root);
+        // The pass is the last child: the others are the legal moves.
+        if (random.Below(1'000'000) < Limits.Noise * 1'000'000 && root.ChildCount > 1)
+            result.Move = children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
+    }
     int low = 0;
     if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs
-    // nothing under area scoring.
+    // nothing under the area count, and a point a stone under the territory count.
     if (result.Move >= 0 && OpponentPassed && result.WinRate >= PassWinRate) {
-        const double score = AreaScore(DeadStones(result.Ownership));
+        const double score = CountScore(DeadStones(result.Ownership));
         if ((Mover == TStone::Black && score > 0) || (Mover == TStone::White && score < 0))
             result.Move = NoPoint;
     }
@@ -562,7 +665,18 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Previous = Previous;
     Kept->Mover = Mover;
     Kept->Komi = Komi;
+    Kept->Count = Count;
     return result;
+}
+
+TSearchLimits AtLevel(std::int32_t Level, TSearchLimits Limits) {
+    const TLevel& level = Levels[static_cast<std::size_t>(std::clamp(Level, 1, MaxLevel) - 1)];
+    if (level.Playouts > 0) {
+        Limits.Playouts = level.Playouts;
+        Limits.Seconds = 0;
+    }
+    Limits.Noise = level.Noise;
+    return Limits;
 }
 
 std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownership) const {
@@ -630,6 +744,21 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
     }
     std::sort(dead.begin(), dead.end());
     return dead;
+}
+
+std::int32_t TPlayer::TerritoryLead() const {
+    if (Count != TCountRule::Territory)
+        return 0;
+    // Territory and prisoners less area: each side's prisoners, less its stones on the board.
+    // Taking dead stones off leaves it as it is.
+    std::int32_t lead = Captives[TStone::White] - Captives[TStone::Black];
+    for (const TStone stone : Stones)
+        lead += stone == TStone::White ? 1 : stone == TStone::Black ? -1 : 0;
+    return lead;
+}
+
+double TPlayer::CountScore(const std::vector<std::int32_t>& Dead) const {
+    return AreaScore(Dead) + TerritoryLead();
 }
 
 double TPlayer::AreaScore(const std::vector<std::int32_t>& Dead) const {

@@ -2,8 +2,10 @@
 // TPlayer: the computer player. A Monte Carlo tree search (UCT with RAVE and priors) over any
 // board graph, on its own copy of the graph and position, so it may run on other threads.
 
+#include "engine/UGameTerms.h"
 #include "player/UPlayoutBoard.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,8 @@ class TBoard;
 
 // A search answer that gives up; a pass is NoPoint.
 constexpr std::int32_t ResignMove = -2;
+// The win rate a player gives up below, after a search of at least 1000 playouts.
+constexpr double ResignLine = 0.08;
 
 struct TSearchLimits {
     std::int32_t Threads = 1;
@@ -21,13 +25,58 @@ struct TSearchLimits {
     double Seconds = 0;        // 0: no time limit; with neither limit, 10000 playouts
     std::uint64_t Seed = 1;
     std::int64_t MaxNodes = 20'000'000; // nodes of 32 bytes (640 MB); the tree stops growing there
+    double ProgressSeconds = 0.25;      // between two calls of Search's Progress
+    // The share of answers that are a move drawn at random from the legal ones (never a pass)
+    // in place of the best: a weaker player.
+    double Noise = 0;
 };
+
+// The longest expected line a candidate carries.
+constexpr std::int32_t MaxLineLength = 12;
+
+// A move the search looked at from the position set.
+struct TCandidate {
+    std::int32_t Move = NoPoint; // a point, or NoPoint for a pass
+    std::int64_t Visits = 0;     // real playouts through the move, without its prior
+    double WinRate = 0.5;        // of those playouts, for the side to move; the prior's before any
+    // The line the search expects, Move first: each next move the most visited reply.
+    std::vector<std::int32_t> Line;
+};
+
+// The computer's strength as levels 1 to MaxLevel: a playout budget a move and, at the low
+// levels, moves at random now and then. The top level is the whole strength: the thinking
+// time alone. Calibrated against GNU Go in docs/matches.md.
+constexpr std::int32_t MaxLevel = 10;
+struct TLevel {
+    std::int64_t Playouts = 0; // 0: no budget, the thinking time alone
+    double Noise = 0;
+};
+constexpr std::array<TLevel, MaxLevel> Levels = {{
+    {30, 0.5},
+    {60, 0.3},
+    {120, 0.15},
+    {250, 0.05},
+    {500, 0},
+    {1000, 0},
+    {2000, 0},
+    {4000, 0},
+    {10000, 0},
+    {0, 0},
+}};
+// Level (clamped to 1..MaxLevel) as search limits: Limits with its budget and noise.
+TSearchLimits AtLevel(std::int32_t Level, TSearchLimits Limits);
 
 struct TSearchProgress {
     double Seconds = 0;
     std::int64_t Playouts = 0;
     std::int32_t BestMove = NoPoint;
     double WinRate = 0.5; // for the side to move
+    // The root's moves with real playouts, most visited first (the first is BestMove), and
+    // the first always, even before any playout.
+    std::vector<TCandidate> Candidates;
+    // The mean final score of this search's playouts by the count (the territory count from the
+    // area and the stones on the board and taken), Black's less White's less komi.
+    double ScoreLead = 0;
 };
 
 struct TSearchResult {
@@ -37,6 +86,10 @@ struct TSearchResult {
     std::int64_t Nodes = 0;
     std::int64_t Reused = 0; // playouts of the last search's subtree that this one went on from
     std::vector<float> Ownership; // per point, +1 Black's in every playout .. -1 White's
+    // As in TSearchProgress: the first is the search's choice, which Move is unless the
+    // player resigns or passes after the opponent's pass.
+    std::vector<TCandidate> Candidates;
+    double ScoreLead = 0; // Black's view, komi included
 };
 
 // When the computer gives up: its win rate below Below in After answers in a row, each from a
@@ -51,6 +104,21 @@ struct TResignRule {
         return Low >= After;
     }
 };
+
+// A position as the player takes it: what SetPosition copies from a board, kept apart so
+// that positions of a game can be taken from its board at once and searched later elsewhere.
+struct TSearchPosition {
+    std::vector<TStone> Colours;
+    std::vector<TStone> Previous; // the position the next move may not recreate; empty for none
+    TStone ToMove = TStone::Black;
+    bool OpponentPassed = false;
+    std::vector<std::int32_t> Refused; // stones the game's positional superko forbids now
+    TColourCounts Captives;            // stones of each colour taken off so far
+};
+// Board's current position, the one before it (for the repetition rule), the side to move,
+// the stones taken so far and whether the last step was the opponent's pass; under the board's
+// positional superko, the stones it forbids now. Requires ToMove a colour.
+TSearchPosition SearchPositionOf(const TBoard& Board);
 
 // Switches for the heuristics, so that what each adds can be measured.
 struct TPlayerOptions {
@@ -73,24 +141,33 @@ public:
     TPlayer(const TPlayer&) = delete;
     TPlayer& operator=(const TPlayer&) = delete;
 
-    // Copies the board's current position, the one before it (for the repetition rule) and
-    // the side to move; under the board's positional superko, the stones it forbids now.
-    // Requires ToMove to be a colour.
+    // Copies the board's current position, the one before it (for the repetition rule), the
+    // side to move, the stones taken so far and whether the last step was the opponent's pass;
+    // under the board's positional superko, the stones it forbids now. Requires ToMove to be
+    // a colour.
     void SetPosition(const TBoard& Board);
     // The same from plain data: Previous (empty for none) is the position the next move may not
     // recreate; OpponentPassed tells the player that a pass of its own would end the game.
-    // Requires one entry per point in Colours (and in Previous unless empty), ToMove a colour.
+    // No stones taken: set Captives after it. Requires one entry per point in Colours (and in
+    // Previous unless empty), ToMove a colour.
     void SetPosition(const std::vector<TStone>& Colours, const std::vector<TStone>& Previous,
                      TStone ToMove, bool OpponentPassed = false);
+    void SetPosition(const TSearchPosition& Position);
 
     double Komi = 6.5;
-    double ResignWinRate = 0.08; // resigns below this after a search of at least 1000 playouts
+    // How the game is counted. The playouts count area; under the territory count every stone
+    // costs its player a point beside that, so the search charges the stones of its tree, the
+    // stones already taken count, and after the opponent's pass a won count is not played on.
+    TCountRule Count = TCountRule::Area;
+    // Stones of each colour taken off so far (under the territory count the other's points).
+    TColourCounts Captives;
+    double ResignWinRate = ResignLine; // 0: never resigns
     // After the opponent's pass, passes on a winning count only with a search this sure.
     double PassWinRate = 0.5;
     TPlayerOptions Options;
 
     // Searches the position set; Stop (read every playout) ends it early; Progress is called
-    // on the calling thread a few times a second.
+    // on the calling thread every Limits.ProgressSeconds or so.
     TSearchResult Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop = nullptr,
                          std::function<void(const TSearchProgress&)> Progress = {});
 
@@ -101,6 +178,8 @@ public:
     // Black's area minus White's minus komi on the position set, with Dead taken off; empty
     // regions count for a colour when they touch that colour only (Chinese area scoring).
     double AreaScore(const std::vector<std::int32_t>& Dead) const;
+    // The same under Count: under the territory count, territory and prisoners less komi.
+    double CountScore(const std::vector<std::int32_t>& Dead) const;
 
     const TGraph& Graph() const { return *Points; }
     const std::vector<TStone>& Colours() const { return Stones; }
@@ -111,6 +190,8 @@ private:
     // The kept tree's node for the position set, when it follows from the kept position by one
     // move of each side; nullptr otherwise.
     const struct TNode* ReusableRoot() const;
+    // Black's count less Black's area, both less White's: nothing under the area count.
+    std::int32_t TerritoryLead() const;
 
     std::unique_ptr<TGraph> Points;
     std::vector<TStone> Stones, Previous;

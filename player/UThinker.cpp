@@ -8,26 +8,23 @@
 #include <unistd.h>
 #endif
 
-namespace {
-// The search yields to the window: a click must not wait for a core. The search's own
-// threads, made from this one, take the same standing.
 void YieldToTheWindow() {
 #if defined(__linux__)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
-} // namespace
 
 TThinker::~TThinker() {
     Stop();
 }
 
 void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
-                     std::uint64_t Position) {
+                     std::uint64_t Position, TCountRule Count) {
     Stop();
     Player = std::make_unique<TPlayer>(Board);
     Player->SetPosition(Board);
     Player->Komi = Komi;
+    Player->Count = Count;
     Player->ResignWinRate = 0; // the caller decides when to give up
     StopFlag.store(false);
     {

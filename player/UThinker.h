@@ -15,6 +15,10 @@
 
 class TBoard;
 
+// Lowers the calling thread's standing, so that a search there yields to the window: a click
+// must not wait for a core. Threads it starts later take the same standing.
+void YieldToTheWindow();
+
 // A finished search and the position it answers.
 struct TAnswer {
     TSearchResult Result;
@@ -30,9 +34,10 @@ public:
 
     // Starts a search of Board's current position, which is copied here: Board is not read
     // again. A search already running is stopped first. Position names what the answer will
-    // be for, so that the caller can drop an answer to a position that has gone.
+    // be for, so that the caller can drop an answer to a position that has gone. Count is how
+    // the game will be counted.
     void Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
-               std::uint64_t Position);
+               std::uint64_t Position, TCountRule Count = TCountRule::Area);
     // Ends the search at once and waits for its thread; its answer is dropped.
     void Stop();
     // Asks the search to answer now with the best move it has.

@@ -4,7 +4,10 @@
 #include "records/UPointNames.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <iterator>
@@ -168,6 +171,36 @@ void WriteTimeLeft(std::string& Text, TStone Colour, const TStepTime& Time,
         Text += black ? "OvertimeBlack[" : "OvertimeWhite[";
         Text += std::to_string(Time.Left.Periods) + "]";
     }
+}
+
+// A number with Decimals decimals, whatever the user's locale; never "-0".
+std::string FixedText(double Value, int Decimals) {
+    const double scale = std::pow(10.0, Decimals);
+    double rounded = std::round(Value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0;
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                       std::chars_format::fixed, Decimals);
+    return std::string(buffer.data(), written.ptr);
+}
+
+// The review property of a position whose figures are known, on the node's line.
+void WriteReview(std::string& Text, const TPointNames& Names,
+                 const std::vector<TPositionReview>& Review, std::int32_t Position) {
+    if (static_cast<std::size_t>(Position) >= Review.size())
+        return;
+    const TPositionReview& figures = Review[static_cast<std::size_t>(Position)];
+    if (!figures.Known)
+        return;
+    Text += ReviewProperty;
+    Text += '[';
+    Text += FixedText(std::clamp(figures.BlackWinRate, 0.0, 1.0), 3) + ":" +
+            FixedText(figures.ScoreLead, 1) + ":" +
+            std::to_string(std::clamp<std::int64_t>(figures.Playouts, 1, 999'999'999)) + ":";
+    if (figures.Preferred != NoPoint)
+        WriteName(Text, Names, figures.Preferred);
+    Text += ']';
 }
 
 // Walks the main line of an SGF text: the first game tree, and at every branch its first
@@ -647,6 +680,8 @@ private:
     bool BitsStale = true;
 };
 
+bool ReadNumber(std::string_view Text, bool Signed, double& Number);
+
 // Reads the main line of an SGF text and plays it on Board as the window's clicks would: a
 // move sets the side to move, then plays and passes the turn; a pass gives the turn away; a
 // setup node keeps it. Run once with Play false first: that run only looks for faults, so a
@@ -675,6 +710,10 @@ public:
     std::vector<TNodeTime> Times;
     // Black stones placed by setup before the first move: the handicap stones.
     std::int32_t HandicapStones = 0;
+    // The review figures of the nodes, by the position each reached; Damaged once one of them
+    // cannot be used.
+    std::vector<TPositionReview> Review;
+    bool ReviewDamaged = false;
 
 private:
     // The setup values of one run, walked again.
@@ -719,6 +758,72 @@ private:
             Setup(TStone::White, Name, Value);
         else if (Name == "PL")
             NodeSide = SideNamed(Value);
+        else if (Name == ReviewProperty && Play) {
+            ++NodeReviews;
+            NodeReview = Value;
+        }
+    }
+
+    // The node's review figures, for the position it reached: win rate, lead, playouts and
+    // the preferred move, an empty point of this board or nothing for a pass.
+    void TakeReview() {
+        const auto at = static_cast<std::size_t>(Board.Current);
+        std::array<std::string_view, 4> fields;
+        std::string_view rest = NodeReview;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t colon = rest.find(':');
+            if (colon == std::string_view::npos) {
+                ReviewDamaged = true;
+                return;
+            }
+            fields[k] = rest.substr(0, colon);
+            rest.remove_prefix(colon + 1);
+        }
+        fields[3] = rest;
+        TPositionReview figures;
+        figures.Known = true;
+        double playouts = 0;
+        const bool numbers =
+            ReadNumber(fields[0], false, figures.BlackWinRate) && figures.BlackWinRate <= 1 &&
+            ReadNumber(fields[1], true, figures.ScoreLead) &&
+            std::abs(figures.ScoreLead) <= MaxPoints + MaxKomi &&
+            ReadNumber(fields[2], false, playouts) && playouts >= 1 &&
+            playouts == std::floor(playouts);
+        figures.Playouts = static_cast<std::int64_t>(playouts);
+        // The figure written, not one a rounding away from it.
+        figures.BlackWinRate = std::round(figures.BlackWinRate * 1000) / 1000;
+        figures.ScoreLead = std::round(figures.ScoreLead * 10) / 10;
+        if (!numbers || NodeReviews > 1 || (at < Review.size() && Review[at].Known) ||
+            !ReviewPoint(fields[3], figures.Preferred)) {
+            ReviewDamaged = true;
+            return;
+        }
+        if (Review.size() <= at)
+            Review.resize(at + 1);
+        Review[at] = figures;
+    }
+
+    // The preferred move of a review: NoPoint for nothing; false unless it names an empty
+    // point of this board, without wrapping.
+    bool ReviewPoint(std::string_view Value, std::int32_t& Point) const {
+        Point = NoPoint;
+        if (Value.empty())
+            return true;
+        if (Names == nullptr) {
+            if (Value.size() != 2)
+                return false;
+            const std::int32_t c = CoordinateNumber(Value[0]), r = CoordinateNumber(Value[1]);
+            if (c < 1 || c > Rect->Columns || r < 1 || r > Rect->Rows)
+                return false;
+            Point = Rect->PointIndex(c, r);
+        } else {
+            if (Value.size() != static_cast<std::size_t>(Names->Coordinates()))
+                return false;
+            Point = NamedPoint(Value);
+            if (Point < 0)
+                return false;
+        }
+        return Board.Position().Colours[static_cast<std::size_t>(Point)] == TStone::Empty;
     }
 
     // "B" or "W" (as FF[3] also "1" or "2"); Empty for anything else.
@@ -736,6 +841,9 @@ private:
         if (Play && NodeSide != TStone::Empty)
             Board.Position().ToMove = NodeSide;
         NodeSide = TStone::Empty;
+        if (NodeReviews > 0)
+            TakeReview();
+        NodeReviews = 0;
     }
 
     void NodeStart() override {
@@ -931,6 +1039,8 @@ private:
     bool Moved = false;                   // a move or pass has been played
     std::int32_t NodeStep = -1;           // the step this node's move reached; -1 for none
     TStone NodeColour = TStone::Empty;
+    std::int32_t NodeReviews = 0; // the node's review properties, the last one's value kept
+    std::string NodeReview;
 };
 
 // A number of at most nine digits before the point (and a sign where Signed); false for
@@ -971,8 +1081,9 @@ class TTermsReader : public TPropertyWalker {
 public:
     using TPropertyWalker::TPropertyWalker;
 
-    std::array<std::optional<std::string>, 5> Values; // KM, HA, RU, TM, OT
-    static constexpr std::array<std::string_view, 5> Names{"KM", "HA", "RU", "TM", "OT"};
+    std::array<std::optional<std::string>, 6> Values; // KM, HA, RU, TM, OT, our hints
+    static constexpr std::array<std::string_view, 6> Names{"KM", "HA", "RU",
+                                                           "TM", "OT", HintsProperty};
 
 private:
     void Apply(const std::string& Name, const std::string& Value) override {
@@ -1049,7 +1160,7 @@ bool ReadClock(const std::optional<std::string>& Main, const std::optional<std::
 void ReadTerms(std::string_view Text, TRecordTerms& Record, std::int32_t HandicapStones) {
     TTermsReader reader(Text);
     reader.Run();
-    const auto& [komi, handicap, rules, time, overTime] = reader.Values;
+    const auto& [komi, handicap, rules, time, overTime, hints] = reader.Values;
     TGameTerms& terms = Record.Terms;
     terms = VeltaneTerms();
     const auto ignore = [&](std::string_view Name, const std::string& Value, std::string Why) {
@@ -1074,6 +1185,12 @@ void ReadTerms(std::string_view Text, TRecordTerms& Record, std::int32_t Handica
     }
     if (rules && !ReadRules(*rules, terms))
         ignore("RU", *rules, "Veltane does not know these rules.");
+    if (hints) {
+        if (ReadNumber(*hints, false, number) && number == std::floor(number) && number <= 1e6)
+            Record.Hints = static_cast<std::int32_t>(number);
+        else
+            ignore(HintsProperty, *hints, "a count of hints is a whole number.");
+    }
     if (time || overTime) {
         TClockTerms clock;
         const std::string both = (time ? "TM[" + *time + "]" : "") +
@@ -1213,6 +1330,13 @@ std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTe
         if (!OverTimeValue(terms.Clock).empty())
             line("OverTime[" + OverTimeValue(terms.Clock) + "]");
     }
+    if (Terms.Hints > 0)
+        line(std::string(HintsProperty) + "[" + std::to_string(Terms.Hints) + "]");
+    if (!Terms.Review.empty() && Terms.Review.front().Known) {
+        std::string review;
+        WriteReview(review, names, Terms.Review, 0);
+        line(review);
+    }
     line("Comment[Saved from Veltane on " + EscapedText(Date) + "]");
     // A kill leaves no trace. The side to move a reader will have: a move or a pass gives
     // the turn away, setup keeps it.
@@ -1225,13 +1349,16 @@ std::string GameText(const TBoard& Board, std::string_view Date, const TRecordTe
         if (step.Action == TAction::Pass) {
             WritePass(text, step.Colour);
             WriteTimeLeft(text, step.Colour, time, terms.Clock);
+            WriteReview(text, names, Terms.Review, i);
             side = Opponent(step.Colour);
         } else if (step.Action == TAction::Stone) {
             WriteMove(text, names, {step.Point, step.Colour});
             WriteTimeLeft(text, step.Colour, time, terms.Clock);
+            WriteReview(text, names, Terms.Review, i);
             side = Opponent(step.Colour);
         } else if (step.Action == TAction::Setup) {
             WriteSetup(text, names, step.Stones);
+            WriteReview(text, names, Terms.Review, i);
         }
     }
     // A move that kept the turn, or a side chosen by hand: the last position says who is to
@@ -1280,6 +1407,11 @@ void ReadGame(TBoard& Board, std::string_view Text, TRecordTerms& Terms) {
         Terms = {};
         ReadTerms(Text, Terms, game.HandicapStones);
         ReadTimes(game.Times, Terms);
+        if (game.ReviewDamaged)
+            Terms.Ignored.push_back("The record's review figures were left out: some of them are "
+                                    "damaged, out of range or for another board.");
+        else
+            Terms.Review = std::move(game.Review);
     } catch (const std::bad_alloc&) {
         throw OutOfMemory();
     }

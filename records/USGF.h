@@ -24,6 +24,22 @@ constexpr std::string_view ShapeProperty = "VSHAPE";
 // Our root property of the recovery file: the position the game stood at, "VPOSITION[12]".
 constexpr std::string_view PositionProperty = "VPOSITION";
 
+// Our node property: the review's figures of the position the node reached (the root's for the
+// first position), "VEVAL[0.634:-2.5:2000:dd]"; our root property: the hints taken, "VHINTS[3]".
+constexpr std::string_view ReviewProperty = "VEVAL";
+constexpr std::string_view HintsProperty = "VHINTS";
+
+// The review of one position of a game: the search's view of it. A record keeps the win rate
+// to three decimals and the lead to one.
+struct TPositionReview {
+    bool Known = false;        // searched; the rest means nothing until then
+    double BlackWinRate = 0.5; // of the search's best move, seen from Black
+    double ScoreLead = 0;      // mean final area score of the playouts, Black's view, komi in
+    std::int32_t Preferred = NoPoint; // the search's move for the side to move; NoPoint: pass
+    std::int64_t Playouts = 0;
+    friend bool operator==(const TPositionReview&, const TPositionReview&) = default;
+};
+
 // The terms of a game as its record holds them: the root's KoMi, HAndicap, RUles, TiMe and
 // OverTime, and after each move the mover's time left (BlackLeft/WhiteLeft, in byo-yomi with
 // OvertimeBlack/OvertimeWhite, the periods left).
@@ -37,6 +53,13 @@ struct TRecordTerms {
     std::vector<TStepTime> TimeLeft;
     // When read: what the record gave that could not be used, one sentence each.
     std::vector<std::string> Ignored;
+    // By position (history step), the review's figures, written where Known in the node that
+    // reached the position; a position no node reaches (after a kill) keeps none. Read back
+    // all or none: figures that are damaged, out of range or name a point that is off this
+    // board or taken are dropped together, with a sentence in Ignored.
+    std::vector<TPositionReview> Review;
+    // How many hints the players took in this game; written when more than none.
+    std::int32_t Hints = 0;
 };
 
 // Today's date in the user's short date format; the classic format when the user's locale

@@ -12,8 +12,12 @@ answer within --timeout seconds is stopped and loses. The score comes from final
 is named ("first", "second" or a command line that is replayed the whole game), otherwise of both
 players, and a game they score differently counts as disputed and is decided by the first's.
 {seed} in a command line becomes a number of its own for every game and side, {game} the game's
-number. --geometry "torus 9 9" plays on any shape veltane-gtp knows through veltane-geometry.
-Standard library only.
+number. --geometry "torus 9 9" plays on any shape veltane-gtp knows through veltane-geometry;
+--handicap N has Black's program place N stones (fixed_handicap), tells White's program
+where (set_free_handicap) and lets White move first; --first-commands "veltane-rules
+territory basic" sends GTP commands (split by ';') to the first
+after the set-up, --second-commands to the second. Each game line and the summary say how many
+stones each side played after the other's first pass. Standard library only.
 """
 
 import argparse
@@ -145,13 +149,29 @@ def wilson(wins, games, z=1.96):
     return max(0.0, centre - half), min(1.0, centre + half)
 
 
-def setup(program, args):
+def setup(program, args, commands=""):
     if args.geometry:
         program.ask("veltane-geometry " + args.geometry)
     else:
         program.ask(f"boardsize {args.size}")
     program.ask("clear_board")
     program.ask(f"komi {args.komi}")
+    for command in commands.split(";"):
+        if command.strip():
+            program.ask(command.strip())
+
+
+def stones_after_pass(moves, colour):
+    """The stones colour played after the other colour's first pass."""
+    other = "w" if colour == "b" else "b"
+    passed = False
+    stones = 0
+    for mover, vertex in moves:
+        if mover == other and vertex.lower() == "pass":
+            passed = True
+        elif passed and mover == colour and vertex.lower() not in ("pass", "resign"):
+            stones += 1
+    return stones
 
 
 def play_game(number, args):
@@ -178,14 +198,23 @@ def play_game(number, args):
     started = time.time()
     try:
         try:
-            for program in players.values():
-                setup(program, args)
+            for name, program in players.items():
+                setup(program, args, getattr(args, name + "_commands"))
         except GtpError as error:
             # A program that cannot play this board decides nothing.
             result["reason"] = f"setup failed: {error}"
             return result
         passes = 0
         colour = "b"
+        if args.handicap:
+            try:
+                stones = players[side["b"]].ask(f"fixed_handicap {args.handicap}")
+                players[side["w"]].ask(f"set_free_handicap {stones}")
+            except GtpError as error:
+                result["reason"] = f"setup failed: {error}"
+                return result
+            result["handicap"] = stones.split()
+            colour = "w"
         while len(moves) < args.max_moves:
             mover = players[side[colour]]
             other = players[side["w" if colour == "b" else "b"]]
@@ -226,6 +255,7 @@ def play_game(number, args):
         for program in players.values():
             program.close()
     result["moves"] = len(moves)
+    result["after_pass"] = {name: stones_after_pass(moves, colour_of[name]) for name in players}
     result["seconds"] = round(time.time() - started, 1)
     if args.sgf_dir:
         write_record(args, number, result, moves, commands)
@@ -290,6 +320,9 @@ def write_record(args, number, result, moves, commands):
     path = os.path.join(args.sgf_dir, f"game-{number:03d}.sgf")
     body = "".join(f";{c.upper()}[{sgf_point(v, args.size)}]" for c, v in moves
                    if v.lower() != "resign")
+    if result.get("handicap"):
+        body = (f"HA[{len(result['handicap'])}]AB" +
+                "".join(f"[{sgf_point(v, args.size)}]" for v in result["handicap"]) + body)
     escape = lambda s: s.replace("\\", "\\\\").replace("]", "\\]")
     with open(path, "w") as out:
         out.write(f"(;GM[1]FF[4]SZ[{args.size}]KM[{args.komi}]RU[Chinese]"
@@ -316,6 +349,7 @@ def main():
     parser.add_argument("--size", type=int, default=9, help="boardsize (without --geometry)")
     parser.add_argument("--geometry", default="", help='veltane-geometry arguments, "torus 9 9"')
     parser.add_argument("--komi", type=float, default=7.0)
+    parser.add_argument("--handicap", type=int, default=0, help="Black's handicap stones")
     parser.add_argument("--max-moves", type=positive, default=1000,
                         help="moves after which a game is scored as it stands")
     parser.add_argument("--timeout", type=float, default=600,
@@ -323,6 +357,10 @@ def main():
     parser.add_argument("--referee", default="",
                         help='"first", "second" or a GTP command line that scores every game')
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--first-commands", default="",
+                        help="GTP commands, split by ';', sent to the first after the set-up")
+    parser.add_argument("--second-commands", default="",
+                        help="GTP commands, split by ';', sent to the second after the set-up")
     parser.add_argument("--sgf-dir", default="", help="where to write a record of every game")
     parser.add_argument("--stderr", action="store_true", help="show the programs' stderr")
     parser.add_argument("--label", default="", help="name of this match in the summary")
@@ -342,7 +380,9 @@ def main():
             results.append(result)
             print(f"game {number}: black {result['black']} white {result['white']} "
                   f"{format_result(result)} ({result['reason']}{', disputed' if result['disputed'] else ''}) "
-                  f"moves {result['moves']} {result['seconds']} s{checked}", flush=True)
+                  f"moves {result['moves']} {result['seconds']} s{checked}, stones after the "
+                  f"other's pass: first {result.get('after_pass', {}).get('first', 0)}, "
+                  f"second {result.get('after_pass', {}).get('second', 0)}", flush=True)
         return result
 
     with ThreadPoolExecutor(max_workers=max(1, args.parallel)) as pool:
@@ -371,6 +411,18 @@ def summarise(args, results):
           f"as white {white_wins}/{len(as_white)}, undecided {draws}, disputed {disputed}"
           f"{f', not started {len(failed)}' if failed else ''}",
           flush=True)
+    after = [r["after_pass"] for r in results if "after_pass" in r]
+    if after:
+        first = sum(a["first"] for a in after)
+        second = sum(a["second"] for a in after)
+        print(f"after pass {label}: stones played after the other's first pass: first {first} "
+              f"({first / len(after):.1f} a game), second {second} ({second / len(after):.1f} "
+              f"a game)", flush=True)
+    scored = [r for r in results if r["score"] is not None]
+    if scored:
+        lead = [r["score"] if r["black"] == "first" else -r["score"] for r in scored]
+        print(f"lead {label}: the first's mean score over {len(scored)} scored games "
+              f"{sum(lead) / len(scored):+.2f}", flush=True)
     checked = [r for r in results if r.get("check") is not None and r["score"] is not None]
     if checked:
         same = sum(1 for r in checked if r["check"] == r["score"])

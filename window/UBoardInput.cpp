@@ -4,6 +4,7 @@
 #include "window/UControls.h"
 #include "window/UFormLink.h"
 #include "window/UGlobal.h"
+#include "window/UNetPlay.h"
 #include "window/UOpponent.h"
 
 #include <QPainter>
@@ -36,6 +37,8 @@ TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
         now.HoverPoint = ShownPoint;
         now.Paint(Painter, this->Form.Game().Board.get());
         this->Form.Parts().Opponent->PaintMarks(Painter);
+        if (const TNetPlay* net = this->Form.Parts().NetPlay)
+            net->PaintMarks(Painter);
     };
     HintTimer.setSingleShot(true);
     QObject::connect(&HintTimer, &QTimer::timeout, this, [this] { HideHint(); });
@@ -153,6 +156,8 @@ QString TBoardInput::RefusalText(TRefusal Reason) {
         return QStringLiteral("Suicide is not allowed");
     case TRefusal::Occupied:
         return QStringLiteral("Occupied");
+    case TRefusal::Handicap:
+        return QStringLiteral("Black places the handicap stones first");
     default:
         return {};
     }

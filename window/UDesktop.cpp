@@ -85,8 +85,9 @@ std::unique_ptr<QSettings> TQtDesktop::Settings() const {
                                        QStringLiteral("Veltane"), QStringLiteral("Veltane"));
 }
 
-std::optional<TTermsPreset> TQtDesktop::AskTerms(QWidget* Parent, const TGameTerms& Terms) {
-    return RunTermsDialog(Parent, Terms, [this, Parent](const QString& Text) {
+std::optional<TTermsPreset> TQtDesktop::AskTerms(QWidget* Parent, const TGameTerms& Terms,
+                                                 std::int32_t& Level) {
+    return RunTermsDialog(Parent, Terms, Level, [this, Parent](const QString& Text) {
         ShowMessage(Parent, Text);
     });
 }

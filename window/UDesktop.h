@@ -51,11 +51,14 @@ public:
     // The user's documents folder, where file dialogs start before a folder is used; empty
     // for none (the working folder).
     virtual QString DocumentsFolder() const { return {}; }
-    // The settings dialog of the game's terms, showing Terms: the terms agreed (with a
-    // preset's own board), or nothing when the player cancelled.
-    virtual std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) {
+    // The settings dialog of the game's terms and the computer's level, showing Terms and
+    // Level: the terms agreed (with a preset's own board) and Level the level chosen, or
+    // nothing, Level unchanged, when the player cancelled.
+    virtual std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms,
+                                                 std::int32_t& Level) {
         (void)Parent;
         (void)Terms;
+        (void)Level;
         return std::nullopt;
     }
 };
@@ -76,5 +79,6 @@ public:
     std::unique_ptr<QSettings> Settings() const override;
     std::filesystem::path DataFolder() const override;
     QString DocumentsFolder() const override;
-    std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms) override;
+    std::optional<TTermsPreset> AskTerms(QWidget* Parent, const TGameTerms& Terms,
+                                         std::int32_t& Level) override;
 };

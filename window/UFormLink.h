@@ -13,6 +13,7 @@ class TBoardImage;
 class TBoardInput;
 class TDesktop;
 class TMainMenu;
+class TNetPlay;
 class TOpponent;
 class TRadioGroup;
 struct TFileDialog;
@@ -30,6 +31,7 @@ struct TFormParts {
     TOpponent* Opponent = nullptr;
     TBoardInput* Input = nullptr;
     TMainMenu* Menu = nullptr;
+    TNetPlay* NetPlay = nullptr;
 };
 
 // What a click on a full history says, once.

@@ -550,12 +550,16 @@ void TMainForm::NewGameClick() {
 }
 
 void TMainForm::TermsClick() {
-    const std::optional<TTermsPreset> chosen = Desktop.AskTerms(this, Terms);
+    std::int32_t level = Opponent->Game.Level;
+    const std::optional<TTermsPreset> chosen = Desktop.AskTerms(this, Terms, level);
     if (!chosen)
         return;
     Terms = chosen->Terms;
-    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+    Opponent->Game.Level = level;
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         StoreTerms(*settings, Terms);
+        StoreLevel(*settings, level);
+    }
     if (chosen->SetsBoard && Session.Board)
         ShowBoardSetup(chosen->Kind, MergeSizes(chosen->Kind, chosen->Size,
                                                 ReadFields(SelectedKind(), FieldValues()).Size));
@@ -623,7 +627,7 @@ void TMainForm::HoldRedraw(bool Held) {
 TFormParts TMainForm::Parts() {
     return {BitmapCheck,    NumberCheck, MonoCheck,   KindGroup,      HorizontalScroll,
             VerticalScroll, &SaveDialog, &LoadDialog, Opponent.get(), Input.get(),
-            Menu.get()};
+            Menu.get(),     NetPlay.get()};
 }
 
 void TMainForm::boardImageMouseUp(int X, int Y, bool Shift) {
@@ -969,8 +973,10 @@ void TMainForm::CreateComforts() {
     TermsBar = std::make_unique<TTermsBar>(*this, boardImage->parentWidget());
     TermsBar->TimeUp = [this](TStone) { Opponent->Stop(); };
     // Before the first board is made, so that it is played under them.
-    if (const std::unique_ptr<QSettings> settings = Desktop.Settings())
+    if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         Terms = RestoreTerms(*settings);
+        Opponent->Game.Level = RestoreLevel(*settings);
+    }
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();
     BlackTerritoryLabel->setToolTip(
@@ -998,6 +1004,7 @@ void TMainForm::StoreComforts() {
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         StoreSettings(*this, *settings);
         StoreTerms(*settings, Terms);
+        StoreLevel(*settings, Opponent->Game.Level);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "window/UControls.h"
 #include "window/UDesktop.h"
 #include "window/UFormLink.h"
+#include "window/UOverlay.h"
 #include "window/UQtCanvas.h"
 
 #include <QAction>
@@ -209,6 +210,9 @@ void TNetPlay::Host() {
         terms.Kind = KindNormal;
     else
         terms.Size = size;
+    // The komi and clock of the terms agreed last at this screen.
+    terms.Komi = Form.Game().Notes.Terms.Komi;
+    terms.Clock = Form.Game().Notes.Terms.Clock;
     terms.HostColour = choice->Colour;
     terms.AbsenceLimit = choice->AbsenceSeconds;
     Told = false;
@@ -380,6 +384,13 @@ void TNetPlay::Arrived(const TEvent& Event) {
     case TEventKind::Undone:
         ShowGame();
         break;
+    case TEventKind::Counting:
+    case TEventKind::Agreed:
+    case TEventKind::PlayResumed:
+        ShowClock();
+        Form.AfterGameStep();
+        Lock(true);
+        break;
     case TEventKind::UndoAsked:
         if (Event.Seat != game.Seat) {
             TRequest reply = TNetGame::Simple(TRequestKind::UndoReply);
@@ -436,6 +447,8 @@ void TNetPlay::ShowGame() {
         if (ShowSetup)
             ShowSetup(game.Terms.Kind, game.Terms.Size);
     }
+    // The service keeps the time: the form's own clock must not refuse a move it took.
+    session.Notes.Clock = TGameClock();
     for (std::size_t i = static_cast<std::size_t>(session.Board->RedoLimit); i < game.Moves.size(); ++i)
         session.Play(TMove{MoverOf(i), game.Moves[i], true});
     if (game.Phase == TPhase::Ended && game.Reason == "count" &&
@@ -444,10 +457,33 @@ void TNetPlay::ShowGame() {
         marks.Propose(*session.Board, game.Dead);
         marks.Confirm(*session.Board);
     }
+    ShowClock();
     Form.AfterGameStep();
     // What the step enabled again stays locked.
     Lock(true);
     Form.KeepGame();
+}
+
+void TNetPlay::ShowClock() {
+    TSession& session = Form.Game();
+    const TNetGame& game = Client->Game;
+    if (!session.Board || !game.Board)
+        return;
+    // Both ends write the same terms and times into their records.
+    session.Notes.Terms = VeltaneTerms();
+    session.Notes.Terms.Komi = game.Terms.Komi;
+    session.Notes.Terms.Clock = game.Terms.Clock;
+    session.Notes.Clock = game.Clock;
+}
+
+void TNetPlay::PaintMarks(QPainter& Painter) const {
+    const TBoard* board = Form.Game().Board.get();
+    if (!Client || !board || Client->Game.Phase != TPhase::Counting)
+        return;
+    for (const std::int32_t p : Client->Game.Dead)
+        if (p >= 0 && p < board->PointCount &&
+            board->Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty)
+            PaintDeadMark(Painter, *board, p);
 }
 
 void TNetPlay::Update() {

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPainter;
 class QWidget;
 class TFormLink;
 
@@ -78,6 +79,9 @@ public:
     bool TakeClick(int X, int Y);
     // The form's Undo: in a network game a request to the opponent; true when taken.
     bool TakeUndo();
+    // While counting, the stones the players have marked dead, as the window's own count
+    // marks them.
+    void PaintMarks(QPainter& Painter) const;
 
     void Host();
     void Join();
@@ -102,6 +106,8 @@ private:
     void Arrived(const TEvent& Event);
     // Brings the form's board to the service's game: the new moves, or all of it again.
     void ShowGame();
+    // The form's game takes the service's terms and the clocks as the service last gave them.
+    void ShowClock();
     void Update();
     void Send(const TRequest& Request);
 

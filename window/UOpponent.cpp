@@ -1,4 +1,5 @@
 #include "window/UOpponent.h"
+#include "window/UOverlay.h"
 
 #include "window/UControls.h"
 #include "window/UDesktop.h"
@@ -246,15 +247,8 @@ void TOpponent::PaintMarks(QPainter& Painter) const {
     for (std::int32_t p = 0; p < board->PointCount; ++p) {
         const TBoardPoint& point = board->Points[static_cast<std::size_t>(p)];
         const QPointF centre(point.ScreenX, point.ScreenY);
-        if (Game.Counting() && Game.Marks().IsDead(p)) {
-            // A cross in the colour that takes the group.
-            const bool black =
-                board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Black;
-            Painter.setPen(QPen(black ? Qt::white : Qt::black, std::max(1.5, side / 6)));
-            const double r = side / 2;
-            Painter.drawLine(centre + QPointF(-r, -r), centre + QPointF(r, r));
-            Painter.drawLine(centre + QPointF(-r, r), centre + QPointF(r, -r));
-        }
+        if (Game.Counting() && Game.Marks().IsDead(p))
+            PaintDeadMark(Painter, *board, p);
         if (owners) {
             const float own = owned[static_cast<std::size_t>(p)];
             const double s = side * std::min(1.0, static_cast<double>(std::fabs(own)));

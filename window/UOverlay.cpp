@@ -60,6 +60,20 @@ QRect StoneBox(const TBoard& Board, std::int32_t P) {
     return {p.ScreenX - r, p.ScreenY - r, 2 * r + 1, 2 * r + 1};
 }
 
+void PaintDeadMark(QPainter& Painter, const TBoard& Board, std::int32_t P) {
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    const QPointF centre(point.ScreenX, point.ScreenY);
+    const double side = std::max(2, Board.Spacing) * 0.45;
+    const bool black = Board.Position().Colours[static_cast<std::size_t>(P)] == TStone::Black;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(black ? Qt::white : Qt::black, std::max(1.5, side / 6)));
+    const double r = side / 2;
+    Painter.drawLine(centre + QPointF(-r, -r), centre + QPointF(r, r));
+    Painter.drawLine(centre + QPointF(-r, r), centre + QPointF(r, -r));
+    Painter.restore();
+}
+
 void PaintLastMove(QPainter& Painter, const TBoard& Board) {
     const std::int32_t last = LastMovePoint(Board);
     if (last < 0)

@@ -30,6 +30,8 @@ QRect StoneBox(const TBoard& Board, std::int32_t P);
 
 // A small ring in the opposite colour on the last move's stone.
 void PaintLastMove(QPainter& Painter, const TBoard& Board);
+// A dead stone while counting: a cross in the colour that takes its group.
+void PaintDeadMark(QPainter& Painter, const TBoard& Board, std::int32_t P);
 // A translucent stone of Colour on P.
 void PaintNextStone(QPainter& Painter, const TBoard& Board, std::int32_t P, TStone Colour);
 // Letters along the top and bottom, numbers along the sides; nothing on other shapes.

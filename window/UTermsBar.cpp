@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 QLineEdit* Field(QWidget* Parent, int Width) {
     auto* edit = new QLineEdit(Parent);
@@ -22,7 +24,8 @@ QComboBox* Choice(QWidget* Parent, const QStringList& Items) {
 }
 } // namespace
 
-TTermsDialog::TTermsDialog(QWidget* Parent, const TGameTerms& Terms) : QDialog(Parent) {
+TTermsDialog::TTermsDialog(QWidget* Parent, const TGameTerms& Terms, std::int32_t Level)
+    : QDialog(Parent) {
     setWindowTitle(QStringLiteral("Game settings"));
     auto* form = new QFormLayout(this);
     QStringList presets;
@@ -42,6 +45,14 @@ TTermsDialog::TTermsDialog(QWidget* Parent, const TGameTerms& Terms) : QDialog(P
     PeriodsEdit = Field(this, 80);
     PeriodEdit = Field(this, 80);
     IncrementEdit = Field(this, 80);
+    QStringList levels;
+    for (std::int32_t level = MaxLevel; level >= 1; --level)
+        levels << (level == MaxLevel ? QStringLiteral("%1: full strength")
+                   : level == 1      ? QStringLiteral("%1: beginner")
+                                     : QStringLiteral("%1"))
+                      .arg(level);
+    LevelChoice = Choice(this, levels);
+    LevelChoice->setCurrentIndex(MaxLevel - std::clamp(Level, 1, MaxLevel));
     form->addRow(QStringLiteral("&Terms:"), PresetChoice);
     form->addRow(QStringLiteral("&Komi:"), KomiEdit);
     form->addRow(QStringLiteral("&Handicap stones:"), HandicapEdit);
@@ -52,6 +63,7 @@ TTermsDialog::TTermsDialog(QWidget* Parent, const TGameTerms& Terms) : QDialog(P
     form->addRow(QStringLiteral("&Periods:"), PeriodsEdit);
     form->addRow(QStringLiteral("&Seconds a period:"), PeriodEdit);
     form->addRow(QStringLiteral("&Increment (seconds):"), IncrementEdit);
+    form->addRow(QStringLiteral("Computer's &level:"), LevelChoice);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -118,14 +130,21 @@ TTermsPreset TTermsDialog::Chosen() const {
     return chosen;
 }
 
+std::int32_t TTermsDialog::Level() const {
+    return MaxLevel - LevelChoice->currentIndex();
+}
+
 std::optional<TTermsPreset> RunTermsDialog(QWidget* Parent, const TGameTerms& Terms,
+                                           std::int32_t& Level,
                                            const std::function<void(const QString&)>& Message) {
-    TTermsDialog dialog(Parent, Terms);
+    TTermsDialog dialog(Parent, Terms, Level);
     while (dialog.exec() == QDialog::Accepted) {
         TGameTerms read;
         const std::string error = ReadTermsFields(dialog.Fields(), read);
-        if (error.empty())
+        if (error.empty()) {
+            Level = dialog.Level();
             return dialog.Chosen();
+        }
         Message(QString::fromStdString(error));
     }
     return std::nullopt;
@@ -164,6 +183,15 @@ void StoreTerms(QSettings& Settings, const TGameTerms& Terms) {
     Settings.setValue(QStringLiteral("PeriodSeconds"), Terms.Clock.PeriodSeconds);
     Settings.setValue(QStringLiteral("IncrementSeconds"), Terms.Clock.IncrementSeconds);
     Settings.endGroup();
+}
+
+std::int32_t RestoreLevel(QSettings& Settings) {
+    const int level = Settings.value(QStringLiteral("Computer/Level"), MaxLevel).toInt();
+    return level >= 1 && level <= MaxLevel ? level : MaxLevel;
+}
+
+void StoreLevel(QSettings& Settings, std::int32_t Level) {
+    Settings.setValue(QStringLiteral("Computer/Level"), Level);
 }
 
 TTermsBar::TTermsBar(TFormLink& Form, QWidget* Parent)

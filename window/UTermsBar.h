@@ -3,6 +3,7 @@
 // board that shows them with the two clocks, and what the window remembers of them.
 
 #include "game/UTermsPresets.h"
+#include "player/UPlayer.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -15,10 +16,11 @@ class QLineEdit;
 class QSettings;
 class TFormLink;
 
-// The dialog: a preset, komi, handicap, the count, the repetition rule and the clock.
+// The dialog: a preset, komi, handicap, the count, the repetition rule, the clock, and the
+// computer's level.
 class TTermsDialog : public QDialog {
 public:
-    TTermsDialog(QWidget* Parent, const TGameTerms& Terms);
+    TTermsDialog(QWidget* Parent, const TGameTerms& Terms, std::int32_t Level = MaxLevel);
 
     QComboBox* PresetChoice;
     QLineEdit* KomiEdit;
@@ -30,25 +32,32 @@ public:
     QLineEdit* PeriodsEdit;
     QLineEdit* PeriodEdit;
     QLineEdit* IncrementEdit;
+    QComboBox* LevelChoice; // 1 to MaxLevel, the strongest first
 
     void Show(const TGameTerms& Terms);
     TTermsFields Fields() const;
     // The preset chosen last, when its terms are still those of the fields (its board with it).
     TTermsPreset Chosen() const;
+    std::int32_t Level() const;
 
 private:
     void PresetChoiceChange(int Index);
     void ShowClockFields();
 };
 
-// What the desktop's dialog gives: the terms, and with a preset of its own board that board.
-// Asks until the fields are good or the player cancels; each wrong field gets its message.
+// What the desktop's dialog gives: the terms, and with a preset of its own board that board;
+// Level, shown, becomes the level chosen. Asks until the fields are good or the player
+// cancels (Level unchanged); each wrong field gets its message.
 std::optional<TTermsPreset> RunTermsDialog(QWidget* Parent, const TGameTerms& Terms,
+                                           std::int32_t& Level,
                                            const std::function<void(const QString&)>& Message);
 
 // The terms the window remembers; terms out of bounds in the settings give Veltane's own.
 TGameTerms RestoreTerms(QSettings& Settings);
 void StoreTerms(QSettings& Settings, const TGameTerms& Terms);
+// The computer's level the window remembers; MaxLevel when none or out of bounds.
+std::int32_t RestoreLevel(QSettings& Settings);
+void StoreLevel(QSettings& Settings, std::int32_t Level);
 
 // Under the board: the line of the game's terms and the two clocks, both only where the game
 // has them, so that with Veltane's terms nothing is shown. While a clock runs the faces are

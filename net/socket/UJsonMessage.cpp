@@ -73,6 +73,51 @@ bool ColourOf(const QString& Name, TStone& Colour) {
     return true;
 }
 
+constexpr std::array<std::pair<TClockKind, const char*>, 4> ClockNames = {{
+    {TClockKind::None, "none"},
+    {TClockKind::Absolute, "absolute"},
+    {TClockKind::ByoYomi, "byo-yomi"},
+    {TClockKind::Fischer, "fischer"},
+}};
+
+// Milliseconds of a clock: whole, at least 0, within what a double holds exactly.
+bool ReadMilliseconds(const QJsonValue& Field, std::int64_t& Value) {
+    const double number = Field.toDouble(-1);
+    if (!Field.isDouble() || number != std::floor(number) || number < 0 || number > 9.0e15)
+        return false;
+    Value = static_cast<std::int64_t>(number);
+    return true;
+}
+
+// A list of times, main milliseconds and periods in turn.
+bool ReadTimes(const QJsonValue& Field, std::vector<TPlayerTime>& Times, qsizetype Longest) {
+    if (Field.isUndefined())
+        return true;
+    const QJsonArray array = Field.toArray();
+    if (!Field.isArray() || array.size() % 2 != 0 || array.size() > 2 * Longest)
+        return false;
+    Times.clear();
+    for (qsizetype i = 0; i < array.size(); i += 2) {
+        TPlayerTime time;
+        std::int64_t periods = 0;
+        if (!ReadMilliseconds(array.at(i), time.Main) ||
+            !ReadMilliseconds(array.at(i + 1), periods) || periods > MaxPeriods)
+            return false;
+        time.Periods = static_cast<std::int32_t>(periods);
+        Times.push_back(time);
+    }
+    return true;
+}
+
+QJsonArray TimesArray(const TPlayerTime* Times, std::size_t Count) {
+    QJsonArray array;
+    for (std::size_t i = 0; i < Count; ++i) {
+        array.append(static_cast<double>(Times[i].Main));
+        array.append(Times[i].Periods);
+    }
+    return array;
+}
+
 // A field read as a whole number in Low..High; absent leaves Value and passes unless Required.
 bool ReadInt(const QJsonObject& Object, const char* Name, std::int32_t& Value, bool Required,
              double Low = INT32_MIN, double High = INT32_MAX) {
@@ -172,8 +217,16 @@ bool ReadTerms(const QJsonObject& Object, TNetTerms& Terms) {
             return false;
         Terms.Komi = komi.toDouble();
     }
-    std::string colour = "black";
-    return ReadInt(Object, "width", Terms.Size.Width, false) &&
+    std::string colour = "black", clock = "none";
+    if (!ReadText(Object, "clock", clock, false, 16) ||
+        !KindOf(ClockNames, QString::fromStdString(clock), Terms.Clock.Kind))
+        return false;
+    return ReadInt(Object, "main", Terms.Clock.MainSeconds, false, 0, MaxMainSeconds) &&
+           ReadInt(Object, "periods", Terms.Clock.Periods, false, 0, MaxPeriods) &&
+           ReadInt(Object, "period", Terms.Clock.PeriodSeconds, false, 0, MaxPeriodSeconds) &&
+           ReadInt(Object, "increment", Terms.Clock.IncrementSeconds, false, 0,
+                   MaxIncrementSeconds) &&
+           ReadInt(Object, "width", Terms.Size.Width, false) &&
            ReadInt(Object, "height", Terms.Size.Height, false) &&
            ReadInt(Object, "size", Terms.Size.Size, false) &&
            ReadInt(Object, "cut", Terms.Size.Cut, false) &&
@@ -191,6 +244,32 @@ void WriteTerms(QJsonObject& Object, const TNetTerms& Terms) {
     Object["komi"] = Terms.Komi;
     Object["colour"] = ColourName(Terms.HostColour);
     Object["absence"] = Terms.AbsenceLimit;
+    Object["clock"] = NameOf(ClockNames, Terms.Clock.Kind);
+    Object["main"] = Terms.Clock.MainSeconds;
+    Object["periods"] = Terms.Clock.Periods;
+    Object["period"] = Terms.Clock.PeriodSeconds;
+    Object["increment"] = Terms.Clock.IncrementSeconds;
+}
+
+bool ReadClock(const QJsonObject& Object, TClockState& Clock) {
+    std::vector<TPlayerTime> times;
+    std::string running;
+    const QJsonValue elapsed = Object.value(QLatin1String("elapsed"));
+    if (!ReadTimes(Object.value(QLatin1String("times")), times, 2) ||
+        (!times.empty() && times.size() != 2) ||
+        !ReadText(Object, "running", running, false, 8) ||
+        (!running.empty() && !ColourOf(QString::fromStdString(running), Clock.Running)) ||
+        (!elapsed.isUndefined() && !ReadMilliseconds(elapsed, Clock.Elapsed)))
+        return false;
+    if (times.size() == 2)
+        Clock.Times = {times[0], times[1]};
+    return true;
+}
+
+void WriteClock(QJsonObject& Object, const TClockState& Clock) {
+    Object["times"] = TimesArray(Clock.Times.data(), Clock.Times.size());
+    Object["running"] = ColourName(Clock.Running);
+    Object["elapsed"] = static_cast<double>(Clock.Elapsed);
 }
 
 } // namespace
@@ -297,7 +376,9 @@ bool ReadEvent(const QByteArray& Text, TEvent& Event) {
                   ReadInt(object, "point", Event.Point, false, NoPoint, MaxPoints - 1) &&
                   ReadBool(object, "present", Event.Present) &&
                   ReadPoints(object, "moves", Event.Moves) &&
-                  ReadPoints(object, "dead", Event.Dead);
+                  ReadPoints(object, "dead", Event.Dead) && ReadClock(object, Event.Clock) &&
+                  ReadTimes(object.value(QLatin1String("move-times")), Event.MoveTimes,
+                            MaxHistory + 1);
     if (!fields)
         return false;
     if (Event.Kind == TEventKind::Error) {
@@ -343,28 +424,36 @@ QByteArray EventText(const TEvent& Event) {
         text("result", Event.Result);
         text("reason", Event.Reason);
         object["present"] = Event.Present;
+        object["move-times"] = TimesArray(Event.MoveTimes.data(), Event.MoveTimes.size());
+        WriteClock(object, Event.Clock);
         break;
     case TEventKind::Moved:
         object["step"] = Event.Step;
         object["point"] = Event.Point;
         object["seat"] = ColourName(Event.Seat);
+        WriteClock(object, Event.Clock);
         break;
     case TEventKind::UndoAsked:
     case TEventKind::UndoDeclined: object["seat"] = ColourName(Event.Seat); break;
-    case TEventKind::Undone: object["step"] = Event.Step; break;
+    case TEventKind::Undone:
+        object["step"] = Event.Step;
+        WriteClock(object, Event.Clock);
+        break;
     case TEventKind::Counting:
         object["dead"] = PointsArray(Event.Dead);
         object["version"] = Event.Step;
+        WriteClock(object, Event.Clock);
         break;
     case TEventKind::Agreed:
         object["seat"] = ColourName(Event.Seat);
         object["version"] = Event.Step;
         break;
-    case TEventKind::PlayResumed: break;
+    case TEventKind::PlayResumed: WriteClock(object, Event.Clock); break;
     case TEventKind::Ended:
         text("result", Event.Result);
         text("reason", Event.Reason);
         object["dead"] = PointsArray(Event.Dead);
+        WriteClock(object, Event.Clock);
         break;
     case TEventKind::Chat:
         object["seat"] = ColourName(Event.Seat);

@@ -14,6 +14,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -102,6 +103,9 @@ bool TRelayServer::Start(QString& Error) {
     Upgrader->setHandshakeTimeout(Options.Limits.HandshakeMs);
     Upgrader->setMaxPendingConnections(Options.Limits.MaxConnections);
     Listener->setMaxPendingConnections(Options.Limits.MaxConnections);
+    // A burst of connections waits in the kernel's queue rather than being dropped there and
+    // tried again a second later; the kernel caps it (somaxconn).
+    Listener->setListenBacklogSize(std::clamp(Options.Limits.MaxConnections, 50, 4096));
     QObject::connect(Listener.get(), &QTcpServer::pendingConnectionAvailable, Listener.get(),
                      [this] { Accept(); });
     QObject::connect(Upgrader.get(), &QWebSocketServer::newConnection, Upgrader.get(),

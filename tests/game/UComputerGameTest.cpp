@@ -143,6 +143,21 @@ TEST_F(ComputerGameTest, ResignsAfterThreeOfItsMovesInARowFarBehind) {
     EXPECT_FALSE(Computer.Thinking());
 }
 
+TEST_F(ComputerGameTest, AgainstAHandicapItPlaysOnThoughFarBehind) {
+    TGameTerms terms;
+    terms.Handicap = 5;
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, terms));
+    Computer.ChoiceChanged(TComputerPlays::Both);
+    // White moves first; its three hopeless answers are played, Black's third is a resignation.
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_EQ(Computer.Purpose(), TPurpose::Move) << k;
+        const TComputerEvent event = Computer.Answer(Found(At(k + 1, k % 2 == 0 ? 1 : 9), 0.01));
+        ASSERT_EQ(event, k == 5 ? TComputerEvent::Resigned : TComputerEvent::Played) << k;
+        Computer.GameChanged(true);
+    }
+    EXPECT_EQ(Computer.Resigner(), TStone::Black);
+}
+
 TEST_F(ComputerGameTest, TwoPassesMarkTheDeadAndCountWritesTheResult) {
     // Black owns the three columns on the left, White the four on the right; a white stone
     // lies in atari in Black's side.
@@ -170,6 +185,22 @@ TEST_F(ComputerGameTest, TwoPassesMarkTheDeadAndCountWritesTheResult) {
     EXPECT_EQ(Computer.Result(), "W+17.5");
     Computer.GameChanged(false);
     EXPECT_TRUE(Computer.Result().empty());
+}
+
+// Veltane's own terms count territory: after the player's pass a stone in its own area would
+// cost the computer a point, and it passes on the won count instead.
+TEST_F(ComputerGameTest, AfterThePlayersPassItPassesOnAWonCount) {
+    Set({"...XO....", "...XO....", "...XO....", "...XO....", "...XO....", "...XO....", "...XO....",
+         "...XO....", "...XO...."});
+    ASSERT_EQ(Session.Notes.Terms.Count, TCountRule::Territory);
+    Computer.PlayoutBudget = 2000;
+    Computer.ChoiceChanged(TComputerPlays::White);
+    ASSERT_TRUE(Computer.Pass());
+    Computer.GameChanged(true);
+    ASSERT_EQ(Wait(), TComputerEvent::Played);
+    EXPECT_TRUE(Session.Board->IsPass(Session.Board->Current));
+    Computer.GameChanged(true);
+    EXPECT_TRUE(Computer.Counting());
 }
 
 TEST_F(ComputerGameTest, OwnershipShownEstimatesOnceAndAfterEveryChange) {

@@ -102,3 +102,40 @@ TEST_F(GameEndTest, ResultsAreWrittenAsPlayersWriteThem) {
                           Case{7, 7, "Draw"}, Case{-4, 0, "W+4"}, Case{0, 0.5, "W+0.5"}})
         EXPECT_EQ(ResultText(c.Difference, c.Komi), c.Text) << c.Difference << " " << c.Komi;
 }
+
+// White against a handicap plays on until half the board holds stones; otherwise either side
+// may give up at any time.
+TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
+    struct Case {
+        std::int32_t Handicap;
+        // Played alternately after the setup, Black's from the first point on, White's from the
+        // last point back, so that nothing is taken.
+        std::int32_t StonesAfter;
+        bool WhiteMay, BlackMay;
+    };
+    const Case cases[] = {
+        {0, 0, true, true},   {0, 10, true, true},  {5, 0, false, true},
+        {5, 35, false, true}, {5, 36, true, true},  {2, 39, true, true},
+    };
+    for (const Case& c : cases) {
+        TGameTerms terms;
+        terms.Handicap = c.Handicap;
+        ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, terms));
+        std::int32_t black = 0, white = Session.Board->PointCount - 1;
+        for (std::int32_t k = 0; k < c.StonesAfter; ++k) {
+            const TStone side = Session.ToMove();
+            std::int32_t& p = side == TStone::Black ? black : white;
+            while (Session.Board->Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty)
+                p += side == TStone::Black ? 1 : -1;
+            ASSERT_EQ(Session.Play({side, p, true}), TRefusal::None) << p;
+        }
+        EXPECT_EQ(MayResign(*Session.Board, TStone::White), c.WhiteMay) << c.Handicap << " "
+                                                                       << c.StonesAfter;
+        EXPECT_EQ(MayResign(*Session.Board, TStone::Black), c.BlackMay);
+    }
+    // A single setup stone is a position, not a handicap.
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, TGameTerms{}));
+    const TSetupStone one[] = {{At(5, 5), TStone::Black}};
+    ASSERT_EQ(Session.Board->PlaceStones(one), 1);
+    EXPECT_TRUE(MayResign(*Session.Board, TStone::White));
+}

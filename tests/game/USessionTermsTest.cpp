@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,4 +198,59 @@ TEST_F(SessionTermsTest, TheComputerThinksWithinItsClock) {
     EXPECT_NEAR(computer.ClockSeconds(), 6, 1e-9);
     ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, Timed({TClockKind::Absolute, 1})));
     EXPECT_NEAR(computer.ClockSeconds(), 0.05, 1e-9);
+}
+
+// A free handicap: Black's clicks go into one setup step, as the fixed handicap's stones do,
+// on any shape; nothing else may be played meanwhile, and after the last White is to move.
+TEST_F(SessionTermsTest, FreeHandicapStonesAreClickedIntoOneSetupStep) {
+    for (const TKind kind : {KindNormal, KindTorus, KindSphere}) {
+        TGameTerms terms;
+        terms.Handicap = 3;
+        terms.FreeHandicap = true;
+        terms.Komi = 0.5;
+        ASSERT_TRUE(Session.NewGame(kind, {9, 9, 6, 5}, terms));
+        EXPECT_EQ(Session.ToMove(), TStone::Black);
+        EXPECT_EQ(Session.HandicapLeft(), 3);
+        EXPECT_EQ(Session.Play({TStone::Black, 10, true}), TRefusal::None);
+        EXPECT_EQ(Session.Play({TStone::Black, 10, true}), TRefusal::Occupied);
+        EXPECT_EQ(Session.Play({TStone::White, 20, true}), TRefusal::Handicap);
+        EXPECT_EQ(Session.Play({TStone::Black, NoPoint, true}), TRefusal::Handicap);
+        EXPECT_EQ(Session.Play({TStone::Black, 11, true}), TRefusal::None);
+        EXPECT_EQ(Session.HandicapLeft(), 1);
+        EXPECT_EQ(Session.ToMove(), TStone::Black);
+        EXPECT_EQ(Session.Play({TStone::Black, 30, true}), TRefusal::None);
+        EXPECT_EQ(Session.HandicapLeft(), 0);
+        ASSERT_EQ(Board().Current, 1);
+        const TStep& step = Board().StepAt(1);
+        EXPECT_EQ(step.Action, TAction::Setup);
+        ASSERT_EQ(step.Stones.size(), 3u);
+        EXPECT_EQ(step.Stones[2].Point, 30);
+        EXPECT_EQ(Session.ToMove(), TStone::White);
+        EXPECT_EQ(Session.Play({TStone::White, 40, true}), TRefusal::None);
+        // Undo takes the move, then the handicap as a whole; Black places it again.
+        ASSERT_TRUE(Session.Undo());
+        ASSERT_TRUE(Session.Undo());
+        EXPECT_EQ(Session.HandicapLeft(), 3);
+    }
+    // Recorded as the fixed handicap is (HA, the stones as AB) and read back with the terms.
+    fs::create_directories(Folder);
+    const fs::path file = Folder / "free.sgf";
+    TGameTerms terms;
+    terms.Handicap = 2;
+    terms.FreeHandicap = true;
+    ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, terms));
+    ASSERT_EQ(Session.Play({TStone::Black, Board().PointIndex(3, 3), true}), TRefusal::None);
+    ASSERT_EQ(Session.Play({TStone::Black, Board().PointIndex(7, 7), true}), TRefusal::None);
+    ASSERT_EQ(Session.Play({TStone::White, Board().PointIndex(5, 5), true}), TRefusal::None);
+    Session.Save(file, "today");
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("HAndicap[2]"), std::string::npos) << text;
+    EXPECT_NE(text.find("AddBlack[cc][gg]"), std::string::npos) << text;
+    TSession other;
+    const TSession::TLoaded loaded = other.Load(file, KindNormal, {19, 19, 6, 5});
+    EXPECT_TRUE(loaded.Ignored.empty());
+    EXPECT_EQ(other.Notes.Terms.Handicap, 2);
+    EXPECT_EQ(other.Board->RedoLimit, 2);
+    EXPECT_EQ(other.HandicapLeft(), 0);
 }

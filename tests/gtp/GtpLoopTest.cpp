@@ -2,12 +2,14 @@
 // quit, an interrupt that ends only the running search, and a reader whose memory is bounded.
 
 #include "gtp/UGtpLoop.h"
+#include "gtp/UVertex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-
 #include <chrono>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -276,4 +278,212 @@ TEST(GtpLoop, ReadFailureIsNotACleanEnd) {
     std::ostringstream out;
     EXPECT_EQ(RunGtp(engine, in, out), TGtpEnd::ReadFailure);
     EXPECT_EQ(out.str(), "= Veltane\n\n= Veltane\n\n");
+}
+
+namespace {
+// Answers kept as text that another thread may read while they are written.
+class TSharedText : public std::streambuf {
+public:
+    std::string Text() {
+        std::lock_guard<std::mutex> hold(Lock);
+        return Kept;
+    }
+
+protected:
+    std::streamsize xsputn(const char* Bytes, std::streamsize Count) override {
+        std::lock_guard<std::mutex> hold(Lock);
+        Kept.append(Bytes, static_cast<std::size_t>(Count));
+        return Count;
+    }
+    int_type overflow(int_type Ch) override {
+        if (!traits_type::eq_int_type(Ch, traits_type::eof())) {
+            std::lock_guard<std::mutex> hold(Lock);
+            Kept += traits_type::to_char_type(Ch);
+        }
+        return Ch;
+    }
+
+private:
+    std::mutex Lock;
+    std::string Kept;
+};
+
+std::vector<std::string> Split(const std::string& Text, char By) {
+    std::vector<std::string> parts;
+    std::istringstream in(Text);
+    std::string part;
+    while (std::getline(in, part, By))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+// Checks one line of candidates: each "info" with the vertex of an empty point, its visits no
+// more than the one before, a win rate in range, its order, and a line of vertices that begins
+// with the move. Kata lines give the win rate as a fraction and the score lead.
+void CheckInfoLine(const TBoard& Board, const std::string& Line, bool Kata) {
+    ASSERT_EQ(Line.rfind("info move ", 0), 0u) << Line;
+    std::vector<std::string> words = Split(Line, ' ');
+    long before = -1;
+    std::size_t order = 0;
+    for (std::size_t i = 0; i < words.size();) {
+        ASSERT_EQ(words[i], "info") << Line;
+        std::map<std::string, std::string> fields;
+        std::vector<std::string> line;
+        std::size_t j = i + 1;
+        for (; j + 1 < words.size() && words[j] != "pv"; j += 2)
+            fields[words[j]] = words[j + 1];
+        ASSERT_LT(j, words.size());
+        for (++j; j < words.size() && words[j] != "info"; ++j)
+            line.push_back(words[j]);
+        i = j;
+        std::int32_t p = 0;
+        ASSERT_TRUE(ParseVertex(Board, fields["move"], p)) << fields["move"];
+        if (p != NoPoint) {
+            EXPECT_EQ(Board.Position().Colours[static_cast<std::size_t>(p)], TStone::Empty);
+        }
+        const long visits = std::stol(fields["visits"]);
+        EXPECT_GT(visits, 0);
+        if (before >= 0) {
+            EXPECT_LE(visits, before);
+        }
+        before = visits;
+        const double winrate = std::stod(fields["winrate"]);
+        EXPECT_GE(winrate, 0);
+        EXPECT_LE(winrate, Kata ? 1 : 10000);
+        EXPECT_EQ(fields.count("scoreLead"), Kata ? 1u : 0u);
+        EXPECT_EQ(fields["order"], std::to_string(order++));
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line[0], fields["move"]);
+        for (const std::string& vertex : line)
+            EXPECT_TRUE(ParseVertex(Board, vertex, p)) << vertex;
+    }
+}
+
+// Waits until the text holds Count lines of candidates; false after a minute.
+bool WaitForInfo(TSharedText& Answers, std::size_t Count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        std::size_t lines = 0;
+        for (const std::string& line : Split(Answers.Text(), '\n'))
+            lines += line.rfind("info", 0) == 0;
+        if (lines >= Count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+} // namespace
+
+// The live analysis answers "=", then a line of candidates at every interval until the next
+// line arrives, and ends with the empty line; on every shape, its vertices as GTP names them.
+TEST(GtpLoop, LiveAnalysisWritesCandidatesUntilTheNextLine) {
+    struct Case {
+        std::string Setup; // commands before the analysis, each answered "="
+        std::string Command;
+        bool Kata;
+    };
+    const std::vector<Case> cases = {
+        {"boardsize 9\nplay b E5\n", "7 lz-analyze 5", false},
+        {"veltane-geometry torus 9\nplay b A1\n", "kata-analyze w interval 5", true},
+        {"veltane-geometry facecube 3\nplay b #4\n", "lz-analyze interval 5 maxmoves 3", false},
+        {"veltane-geometry sphere\n", "kata-analyze b 5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        TGtpSettings settings;
+        settings.Threads = 2;
+        settings.Seconds = 0;
+        TGtpEngine engine(settings);
+        TPipe pipe;
+        std::istream in(&pipe);
+        TSharedText answers;
+        std::ostream out(&answers);
+        std::thread conversation([&] { RunGtp(engine, in, out); });
+        pipe.Write(c.Setup + c.Command + "\n");
+        const bool lines = WaitForInfo(answers, 3);
+        pipe.Write("8 name\n");
+        pipe.Close();
+        conversation.join();
+        ASSERT_TRUE(lines);
+        const std::string text = answers.Text();
+        const std::size_t setups = static_cast<std::size_t>(
+            std::count(c.Setup.begin(), c.Setup.end(), '\n'));
+        std::string expectedStart;
+        for (std::size_t k = 0; k < setups; ++k)
+            expectedStart += "=\n\n";
+        expectedStart += c.Command[0] == '7' ? "=7\n" : "=\n";
+        ASSERT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+        const std::size_t end = text.find("\n\n=8 Veltane\n\n");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(end + 14, text.size());
+        const std::vector<std::string> info =
+            Split(text.substr(expectedStart.size(), end + 1 - expectedStart.size()), '\n');
+        EXPECT_GE(info.size(), 3u);
+        for (const std::string& line : info) {
+            CheckInfoLine(engine.Game().Board(), line, c.Kata);
+            if (c.Command.find("maxmoves 3") != std::string::npos) {
+                std::size_t infos = 0;
+                for (std::size_t at = line.find("info"); at != std::string::npos;
+                     at = line.find("info", at + 1))
+                    ++infos;
+                EXPECT_LE(infos, 3u);
+            }
+        }
+    }
+}
+
+// "# interrupt" ends it too, and so does the end of the input; a bad argument is refused.
+TEST(GtpLoop, LiveAnalysisEndsAtAnInterruptOrTheEndOfInput) {
+    TGtpSettings settings;
+    settings.Seconds = 0;
+    TGtpEngine engine(settings);
+    TPipe pipe;
+    std::istream in(&pipe);
+    TSharedText answers;
+    std::ostream out(&answers);
+    std::thread conversation([&] { RunGtp(engine, in, out); });
+    pipe.Write("boardsize 5\nlz-analyze 5\n");
+    ASSERT_TRUE(WaitForInfo(answers, 1));
+    pipe.Write("# interrupt\n");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (answers.Text().find("\n\n", 5) == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pipe.Write("lz-analyze w colour\nkata-analyze 5\n");
+    pipe.Close(); // the input ends while the analysis runs
+    conversation.join();
+    const std::string text = answers.Text();
+    EXPECT_EQ(text.rfind("=\n\n=\n", 0), 0u);
+    EXPECT_NE(text.find("\n\n? syntax error\n\n=\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+}
+
+// . X O . .    Black has taken the ko at C2; both passed. White's retake at B2 would bring back
+// X . X O .    the position before the capture: under superko the search never looks at it (nor
+// . X O . .    does genmove, from the same position), under the basic rule it does.
+TEST(GtpLoop, UnderSuperkoTheAnalysisNeverShowsTheRetake) {
+    for (const std::string rules : {"area basic", "area superko"}) {
+        SCOPED_TRACE(rules);
+        TGtpSettings settings;
+        settings.Threads = 2;
+        TGtpEngine engine(settings);
+        TPipe pipe;
+        std::istream in(&pipe);
+        TSharedText answers;
+        std::ostream out(&answers);
+        std::thread conversation([&] { RunGtp(engine, in, out); });
+        pipe.Write("veltane-geometry normal 5 3\nveltane-rules " + rules + "\n");
+        for (const std::string move :
+             {"b B3", "w C3", "b A2", "w B2", "w D2", "b B1", "w C1", "b C2", "w pass", "b pass"})
+            pipe.Write("play " + move + "\n");
+        pipe.Write("lz-analyze w 5\n");
+        const bool lines = WaitForInfo(answers, 6);
+        pipe.Close();
+        conversation.join();
+        ASSERT_TRUE(lines);
+        const std::string text = answers.Text();
+        EXPECT_EQ(text.find("?"), std::string::npos);
+        EXPECT_EQ(text.find("info move B2 ") != std::string::npos, rules == "area basic");
+    }
 }

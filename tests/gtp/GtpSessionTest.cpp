@@ -1,35 +1,18 @@
 // A scripted GTP session: every command with its exact answer, and the reader's handling of ids,
 // comments, blank lines and stray bytes.
 
-#include "gtp/UGtp.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "gtp/GtpScript.h"
 
 namespace {
-struct Exchange {
-    std::string Line;
-    std::string Response;
-};
-
-TGtpSettings RandomSettings() {
-    TGtpSettings settings;
-    settings.Random = true;
-    settings.Seed = 3;
+TGtpSettings SessionSettings() {
+    TGtpSettings settings = RandomSettings(3);
     settings.Version = "3.0";
     return settings;
-}
-
-void Converse(TGtpEngine& Engine, const std::vector<Exchange>& Script) {
-    for (const Exchange& e : Script)
-        EXPECT_EQ(Engine.Execute(e.Line), e.Response) << "after: " << e.Line;
 }
 } // namespace
 
 TEST(GtpSession, EveryCommandAnswersAsScripted) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"protocol_version", "= 2\n\n"},
                          {"1 name", "=1 Veltane\n\n"},
@@ -67,7 +50,7 @@ TEST(GtpSession, EveryCommandAnswersAsScripted) {
 }
 
 TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     const std::string list = engine.Execute("list_commands");
     ASSERT_EQ(list.substr(0, 2), "= ");
     std::vector<std::string> names;
@@ -102,14 +85,16 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "veltane-geometry",
                                                "veltane-ownership",
                                                "veltane-rules",
-                                               "gogui-interrupt"};
+                                               "gogui-interrupt",
+                                               "lz-analyze",
+                                               "kata-analyze"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : names)
         EXPECT_EQ(engine.Execute("known_command " + name), "= true\n\n");
 }
 
 TEST(GtpSession, MalformedCommandsAreRefused) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"boardsize 5", "=\n\n"},
                          {"fly", "? unknown command\n\n"},
@@ -155,7 +140,7 @@ TEST(GtpSession, MalformedCommandsAreRefused) {
 // Edges of what GTP accepts: the komi range's ends, and a clock that has run past zero (sent by
 // controllers after an overrun) as no time left.
 TEST(GtpSession, EdgeValuesAreAccepted) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"boardsize 3", "=\n\n"},
                          {"komi -100", "=\n\n"},
@@ -169,13 +154,13 @@ TEST(GtpSession, EdgeValuesAreAccepted) {
 
 // quit never fails in GTP version 2: with arguments too it is answered and ends the session.
 TEST(GtpSession, QuitWithArgumentsQuits) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     EXPECT_EQ(engine.Execute("4 quit now"), "=4\n\n");
     EXPECT_TRUE(engine.QuitRequested());
 }
 
 TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     // A ko on a 4 x 3 board: Black takes at B2, White may not take back at once.
     Converse(engine, {
                          {"boardsize 4", "=\n\n"},
@@ -195,7 +180,7 @@ TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
                          {"play w B2", "=\n\n"},
                      });
     // A stone with no liberty that takes nothing is suicide.
-    TGtpEngine corner(RandomSettings());
+    TGtpEngine corner(SessionSettings());
     Converse(corner, {
                          {"boardsize 3", "=\n\n"},
                          {"play w A2", "=\n\n"},
@@ -208,7 +193,7 @@ TEST(GtpSession, IllegalPlayIsRefusedAndChangesNothing) {
 }
 
 TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"", ""},
                          {"   \t ", ""},
@@ -241,7 +226,7 @@ TEST(GtpSession, ReaderSkipsCommentsBlankLinesAndControlBytes) {
 }
 
 TEST(GtpSession, UndoStepsBackThroughCapturesAndPasses) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"boardsize 3", "=\n\n"},
                          {"play w A1", "=\n\n"},
@@ -271,7 +256,7 @@ TEST(GtpSession, UndoStepsBackThroughCapturesAndPasses) {
 }
 
 TEST(GtpSession, ClearBoardKeepsTheShapeAndKomi) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(SessionSettings());
     Converse(engine, {
                          {"veltane-geometry torus 5 4", "=\n\n"},
                          {"komi 2", "=\n\n"},

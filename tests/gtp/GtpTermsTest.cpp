@@ -1,33 +1,9 @@
 // The terms of a game over GTP: komi within its bounds, handicap stones, and the time systems.
 
-#include "gtp/UGtp.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-namespace {
-struct Exchange {
-    std::string Line;
-    std::string Response;
-};
-
-TGtpSettings RandomSettings() {
-    TGtpSettings settings;
-    settings.Random = true;
-    settings.Seed = 5;
-    return settings;
-}
-
-void Converse(TGtpEngine& Engine, const std::vector<Exchange>& Script) {
-    for (const Exchange& e : Script)
-        EXPECT_EQ(Engine.Execute(e.Line), e.Response) << "after: " << e.Line;
-}
-} // namespace
+#include "gtp/GtpScript.h"
 
 TEST(GtpTerms, KomiOutsideItsBoundsChangesNothing) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     Converse(engine, {
                          {"komi 3.5", "=\n\n"},
                          {"komi 100.5", "? komi must be a multiple of 0.5 from -100 to 100\n\n"},
@@ -40,7 +16,7 @@ TEST(GtpTerms, KomiOutsideItsBoundsChangesNothing) {
 }
 
 TEST(GtpTerms, HandicapStonesOnTheStarPointsAndWhiteToMove) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     Converse(engine, {
                          {"fixed_handicap 9", "= D4 Q16 D16 Q4 D10 Q10 K4 K16 K10\n\n"},
                          {"fixed_handicap 2", "? board not empty\n\n"},
@@ -69,7 +45,7 @@ TEST(GtpTerms, HandicapStonesOnTheStarPointsAndWhiteToMove) {
 }
 
 TEST(GtpTerms, HandicapOnATorusIsSpreadAndNamedByPointNumber) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     ASSERT_EQ(engine.Execute("veltane-geometry torus 13 13"), "=\n\n");
     const std::string answer = engine.Execute("fixed_handicap 4");
     ASSERT_EQ(answer.substr(0, 2), "= ") << answer;
@@ -82,7 +58,7 @@ TEST(GtpTerms, HandicapOnATorusIsSpreadAndNamedByPointNumber) {
 }
 
 TEST(GtpTerms, TimeSystemsAreCheckedAndTimeLeftIsTaken) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     Converse(engine, {
                          {"kgs-time_settings none", "=\n\n"},
                          {"kgs-time_settings absolute 600", "=\n\n"},
@@ -102,7 +78,7 @@ TEST(GtpTerms, TimeSystemsAreCheckedAndTimeLeftIsTaken) {
 }
 
 TEST(GtpTerms, TheRulesExtensionChoosesTheCountAndTheRepetitionRule) {
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     // . X O .    Black takes at C2; after two passes White's retake at B2 brings back the
     // X O . O    first position: refused only under superko.
     // . X O .
@@ -132,7 +108,7 @@ TEST(GtpTerms, FinalScoreCountsAsTheRulesSay) {
     // 3 . X O    Black's B2 takes White's three stones and owns the board.
     // 2 X X O    Area: 4 stones + 5 points = 9; territory: 5 points + 3 prisoners = 8;
     // 1 . X O    each less the komi.
-    TGtpEngine engine(RandomSettings());
+    TGtpEngine engine(RandomSettings(5));
     Converse(engine, {
                          {"boardsize 3", "=\n\n"},
                          {"komi 0.5", "=\n\n"},

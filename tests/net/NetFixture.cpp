@@ -29,6 +29,7 @@ void NetGameTest::Send(TConnection Connection, const TRequest& Request) {
 void NetGameTest::Deliver() {
     for (const TOutgoing& out : Service.Flush()) {
         Heard[out.To].push_back(out.Event);
+        Players[out.To].Now = [this] { return Now; };
         EXPECT_TRUE(Players[out.To].Apply(out.Event)) << "event " << int(out.Event.Kind);
     }
 }

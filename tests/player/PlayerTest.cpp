@@ -230,6 +230,68 @@ TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
     EXPECT_EQ(r.Move, d.At(4, 0));
 }
 
+// Black has more stones on the board and less territory than White; both sides live.
+const std::vector<std::string> BlackWall = {
+    "X.XXXO.O.", //
+    "XXX.XOOOO", //
+    "XXXXXO.O.", //
+};
+
+// The area count gives Black 15 - 12, the territory count 2 - 4 and the prisoners: the search
+// and the count of a pass judge the game by the count in force.
+TEST(PlayerCount, TheSearchAndThePassJudgeByTheCountInForce) {
+    struct Case {
+        TCountRule Count;
+        std::int32_t BlackPrisoners, WhitePrisoners; // stones of the other colour taken
+        double Score;
+        bool BlackWins;
+    };
+    const Case cases[] = {
+        {TCountRule::Area, 0, 0, 2.5, true},
+        {TCountRule::Territory, 0, 0, -2.5, false},
+        {TCountRule::Territory, 5, 0, 2.5, true},
+        {TCountRule::Territory, 5, 1, 1.5, true},
+        {TCountRule::Area, 0, 4, 2.5, true},
+    };
+    for (const Case& c : cases) {
+        TDiagram d(BlackWall, TStone::Black);
+        d.Player->Komi = 0.5;
+        d.Player->Count = c.Count;
+        d.Player->Captives[TStone::White] = c.BlackPrisoners;
+        d.Player->Captives[TStone::Black] = c.WhitePrisoners;
+        EXPECT_EQ(d.Player->CountScore({}), c.Score);
+        const TSearchResult r = d.Player->Search(Playouts(500));
+        EXPECT_EQ(r.WinRate > 0.9, c.BlackWins) << r.WinRate;
+        EXPECT_EQ(r.WinRate < 0.1, !c.BlackWins) << r.WinRate;
+    }
+}
+
+// White's area to the right, Black's with a corner of four points to the left. By territory
+// Black wins by half a point and loses it with any stone of its own: it passes where the area
+// count fills its corner. Taking the count from a board, the player hears of White's pass.
+TEST(PlayerCount, UnderTheTerritoryCountEveryStoneCostsAPoint) {
+    const std::vector<std::string> corner = {
+        "..XXXO.O.", //
+        "..X.XOOOO", //
+        "XXXXXO.O.", //
+    };
+    for (const TCountRule count : {TCountRule::Area, TCountRule::Territory}) {
+        TDiagram d(corner, TStone::Black);
+        d.Player->Komi = 0.5;
+        d.Player->Count = count;
+        const TSearchResult r = d.Player->Search(Playouts(3000));
+        EXPECT_EQ(r.Move == NoPoint, count == TCountRule::Territory) << r.Move;
+        // After White's pass the count decides at once.
+        d.Board->Play({TStone::White, NoPoint, true});
+        d.Board->Play({TStone::Black, d.At(0, 0), true});
+        d.Board->Play({TStone::White, NoPoint, true});
+        d.Player->SetPosition(*d.Board);
+        d.Player->Count = count;
+        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint,
+                  count == TCountRule::Area);
+    }
+}
+
 TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
     auto board = NewBoardOfKind(KindNormal, {19, 19, 6, 5});
     board->NewGame(TStone::Black);
@@ -316,6 +378,7 @@ TEST(PlayerSearch, UnderSuperkoTheSearchNeverOffersAnEarlierPosition) {
         const std::int32_t retake = board->At(1, 1);
         TPlayer player(*board);
         player.SetPosition(*board);
+        player.PassWinRate = 1.01; // Black's pass ends no game here: the retake is the question
         int retakes = 0;
         for (std::uint64_t seed = 1; seed <= 5; ++seed) {
             const TSearchResult result = player.Search(Playouts(2000, 1, seed));
@@ -375,5 +438,106 @@ TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
     ASSERT_TRUE(board->PlayStone(41, true));
     player.SetPosition(*board);
     EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+}
+} // namespace
+
+namespace {
+// Plays Line from Board's current position, alternating from the side to move; false at the
+// first move the rules refuse. The board is put back as it was.
+bool LinePlays(TBoard& Board, const std::vector<std::int32_t>& Line) {
+    const std::int32_t start = Board.Current, redo = Board.RedoLimit;
+    TStone mover = Board.Position().ToMove;
+    bool legal = true;
+    for (const std::int32_t move : Line) {
+        if (Board.Play({mover, move, true}) != TRefusal::None) {
+            legal = false;
+            break;
+        }
+        mover = Opponent(mover);
+    }
+    while (Board.Current > start)
+        Board.UndoStep();
+    Board.RedoLimit = redo;
+    return legal;
+}
+
+// The candidates, during the search and after it, on a torus: most visited first, the first the move played, each line a game the rules allow.
+TEST(PlayerCandidates, BestFirstWithLinesTheRulesAllow) {
+    auto board = NewBoardOfKind(KindTorus, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    for (const std::int32_t p : {40, 41, 0, 8, 72})
+        ASSERT_TRUE(board->PlayStone(p, true));
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    TSearchLimits limits = Playouts(6000);
+    limits.ProgressSeconds = 0;
+    std::vector<TSearchProgress> reports;
+    const TSearchResult r = player.Search(limits, nullptr, [&](const TSearchProgress& p) {
+        if (reports.size() < 20)
+            reports.push_back(p);
+    });
+    ASSERT_GE(r.Candidates.size(), 3u);
+    EXPECT_EQ(r.Candidates[0].Move, r.Move);
+    EXPECT_EQ(r.Candidates[0].WinRate, r.WinRate);
+    std::int64_t visits = 0;
+    bool deepLine = false;
+    for (std::size_t i = 0; i < r.Candidates.size(); ++i) {
+        const TCandidate& c = r.Candidates[i];
+        SCOPED_TRACE(i);
+        EXPECT_GT(c.Visits, 0);
+        if (i > 0) {
+            EXPECT_LE(c.Visits, r.Candidates[i - 1].Visits);
+        }
+        EXPECT_GE(c.WinRate, 0.0);
+        EXPECT_LE(c.WinRate, 1.0);
+        ASSERT_FALSE(c.Line.empty());
+        EXPECT_EQ(c.Line[0], c.Move);
+        EXPECT_LE(static_cast<std::int32_t>(c.Line.size()), MaxLineLength);
+        EXPECT_TRUE(LinePlays(*board, c.Line));
+        deepLine |= c.Line.size() >= 3;
+        visits += c.Visits;
+    }
+    EXPECT_TRUE(deepLine);
+    EXPECT_LE(visits, r.Playouts);
+    EXPECT_GT(visits, r.Playouts * 9 / 10);
+    // The reports on the way: their first candidate is the best move so far.
+    ASSERT_FALSE(reports.empty());
+    for (const TSearchProgress& p : reports) {
+        ASSERT_FALSE(p.Candidates.empty());
+        EXPECT_EQ(p.Candidates[0].Move, p.BestMove);
+        EXPECT_EQ(p.Candidates[0].WinRate, p.WinRate);
+    }
+    // The same seed and budget give the same candidates; another seed other playouts.
+    const TSearchResult again = player.Search(Playouts(6000));
+    ASSERT_EQ(again.Candidates.size(), r.Candidates.size());
+    for (std::size_t i = 0; i < r.Candidates.size(); ++i) {
+        EXPECT_EQ(again.Candidates[i].Move, r.Candidates[i].Move);
+        EXPECT_EQ(again.Candidates[i].Line, r.Candidates[i].Line);
+    }
+    EXPECT_EQ(again.ScoreLead, r.ScoreLead);
+}
+
+// The score lead is Black's area less White's less komi, whoever is to move. In the settled
+// game Black has 12 points and White 11; the neutral point goes to either side.
+TEST(PlayerCandidates, ScoreLeadIsBlacksWithKomiIncluded) {
+    struct Case {
+        TStone ToMove;
+        double Komi;
+    };
+    for (const Case& c : std::vector<Case>{{TStone::Black, 0.5},
+                                            {TStone::White, 0.5},
+                                            {TStone::White, -9.5},
+                                            {TStone::Black, 20.5}}) {
+        SCOPED_TRACE(c.Komi);
+        TDiagram d(SettledGame, c.ToMove);
+        d.Player->Komi = c.Komi;
+        const TSearchResult r = d.Player->Search(Playouts(500));
+        EXPECT_GE(r.ScoreLead, 0 - c.Komi - 0.01);
+        EXPECT_LE(r.ScoreLead, 2 - c.Komi + 0.01);
+    }
+    // Before any playout there is no lead to give.
+    TDiagram d(SettledGame, TStone::Black);
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(d.Player->Search(Playouts(500), &stop).ScoreLead, 0);
 }
 } // namespace

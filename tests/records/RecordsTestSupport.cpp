@@ -138,3 +138,36 @@ TFileSizeLimit::~TFileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, OldHandler);
 }
+
+std::vector<TPositionReview> SomeReview(TBoard& Board) {
+    std::vector<TPositionReview> review(static_cast<std::size_t>(Board.RedoLimit) + 1);
+    const std::int32_t kept = Board.Current;
+    for (std::int32_t i = 0; i <= Board.RedoLimit; ++i) {
+        if (i % 3 == 2)
+            continue;
+        TPositionReview& figures = review[static_cast<std::size_t>(i)];
+        figures.Known = true;
+        figures.BlackWinRate = (i % 9) / 8.0;
+        figures.ScoreLead = (i % 11 - 5) * 2.5;
+        figures.Playouts = 100 + i;
+        Board.Current = i;
+        if (i % 5 != 0)
+            for (std::int32_t k = 0; k < Board.PointCount; ++k) {
+                const std::int32_t p = (i * 7 + k) % Board.PointCount;
+                if (Board.Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty) {
+                    figures.Preferred = p;
+                    break;
+                }
+            }
+    }
+    Board.Current = kept;
+    return review;
+}
+
+void PrintTo(const TPositionReview& Figures, std::ostream* Out) {
+    if (!Figures.Known)
+        *Out << "unknown";
+    else
+        *Out << Figures.BlackWinRate << ":" << Figures.ScoreLead << ":" << Figures.Playouts << ":"
+             << Figures.Preferred;
+}

@@ -4,10 +4,12 @@
 
 #include "flat/URect.h"
 #include "flat/USquare.h"
+#include "records/USGF.h"
 #include "shapes/UKinds.h"
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -59,3 +61,9 @@ private:
     std::uint64_t Soft, Hard;
     void (*OldHandler)(int);
 };
+
+// Review figures for every position of Board's line but every third one: win rates and leads
+// the record keeps exactly, and a preferred move on an empty point there, or a pass.
+std::vector<TPositionReview> SomeReview(TBoard& Board);
+// Prints review figures in test output.
+void PrintTo(const TPositionReview& Figures, std::ostream* Out);

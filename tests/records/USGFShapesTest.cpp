@@ -171,7 +171,7 @@ std::string Output(const std::string& Command) {
 }
 
 // Every record we write, of every shape and size, parses in @sabaki/sgf, which finds our shape
-// property and every move and setup stone of it.
+// property and every move and setup stone of it, with review figures and hints or without.
 TEST(IndependentReader, SabakiParsesEveryShapesRecord) {
     const fs::path checker = fs::path(VELTANE_SOURCE_DIR) / "tests" / "records" / "sabaki";
     if (std::system("node --version >/dev/null 2>&1") != 0)
@@ -187,20 +187,27 @@ TEST(IndependentReader, SabakiParsesEveryShapesRecord) {
     for (const TShapeCase& c : ShapeCases()) {
         // Captures leave some moves refused; the count is of the moves the board kept.
         auto board = ShapeGame(c, 5, 120, true);
-        const fs::path file = folder / ("game" + std::to_string(k++) + ".sgf");
-        std::ofstream(file, std::ios::binary) << GameText(*board, Date);
-        files += " '" + file.string() + "'";
-        TKind kind = KindNormal;
-        TBoardSize size;
-        KindOfBoard(*board, kind, size);
+        TRecordTerms reviewed;
+        reviewed.Review = SomeReview(*board);
+        reviewed.Hints = 4;
+        const auto figures = std::count_if(reviewed.Review.begin(), reviewed.Review.end(),
+                                           [](const TPositionReview& F) { return F.Known; });
         const TRecordCount count = CountOf(*board);
         const std::string shape = GameText(*board, Date);
         const std::size_t at = shape.find(std::string(ShapeProperty) + "[");
-        expected += (at == std::string::npos
-                         ? std::string("-")
-                         : shape.substr(at + ShapeProperty.size() + 1,
-                                        shape.find(']', at) - at - ShapeProperty.size() - 1)) +
-                    " " + std::to_string(count.Moves) + " " + std::to_string(count.Setup) + "\n";
+        const std::string seenShape =
+            (at == std::string::npos
+                 ? std::string("-")
+                 : shape.substr(at + ShapeProperty.size() + 1,
+                                shape.find(']', at) - at - ShapeProperty.size() - 1)) +
+            " " + std::to_string(count.Moves) + " " + std::to_string(count.Setup);
+        for (const bool review : {false, true}) {
+            const fs::path file = folder / ("game" + std::to_string(k++) + ".sgf");
+            std::ofstream(file, std::ios::binary)
+                << (review ? GameText(*board, Date, reviewed) : GameText(*board, Date));
+            files += " '" + file.string() + "'";
+            expected += seenShape + (review ? " " + std::to_string(figures) + " 4\n" : " 0 -\n");
+        }
     }
     const std::string seen = Output("node '" + (checker / "check.js").string() + "'" + files);
     fs::remove_all(folder);

@@ -11,7 +11,7 @@ const std::string Date = "01/02/03";
 // A 13 x 13 torus under the tournament terms: four moves, each with the mover's time left.
 struct TournamentGame {
     std::unique_ptr<TRect> Board = StartedBoard(KindTorus, 13, 13);
-    TRecordTerms Terms{TorusTournamentTerms(), {}, {}};
+    TRecordTerms Terms{TorusTournamentTerms(), {}, {}, {}, 0};
 
     TournamentGame() {
         const std::int64_t left[] = {0, 295'400, 309'000, 290'000, 300'100};

@@ -2,6 +2,7 @@
 
 #include "records/USGF.h"
 #include "window/UNetPlay.h"
+#include "window/UTermsBar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -137,12 +138,15 @@ TEST(NetPlay, TwoWindowsPlayAWholeGameOnACubeThroughTheHostsService) {
     ForgetGlobals();
 }
 
+// On a relay, with the host's clock: both strips show the service's clocks, and while
+// counting both boards show the marks either player made.
 TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     ForgetGlobals();
     TRelayServer relay(TRelayOptions{});
     QString error;
     ASSERT_TRUE(relay.Start(error)) << error.toStdString();
     TPlayerWindow host, guest;
+    host.Form->Session.Notes.Terms.Clock = {TClockKind::Fischer, 300, 0, 0, 10};
     THostChoice there;
     there.Relay = relay.Url();
     there.Colour = TStone::White;
@@ -155,9 +159,39 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     guest.Form->NetPlay->JoinAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return guest.Game().Phase == TPhase::Playing; }));
     EXPECT_EQ(guest.Game().Seat, TStone::Black);
+    const QString& start = guest.Form->TermsBar->ClockLabel->text();
+    EXPECT_TRUE(start.contains(QStringLiteral("Black 5:00")) && start.contains(QStringLiteral("White 5:00")))
+        << start.toStdString();
     guest.Form->Redraw();
-    guest.ClickPoint(FreePoint(guest, 0));
+    const int stone = FreePoint(guest, 0);
+    guest.ClickPoint(stone);
     ASSERT_TRUE(WaitFor([&] { return host.Steps() == 1; }));
+    for (TPlayerWindow* window : {&host, &guest}) {
+        const QString faces = window->Form->TermsBar->ClockText();
+        EXPECT_TRUE(faces.contains(QStringLiteral("\u25b8 White"))) << faces.toStdString();
+        EXPECT_EQ(window->Form->Session.Notes.Clock.TimeAt(1, TStone::Black).Main / 1000, 309)
+            << "Black's time less its thinking, and ten seconds more";
+    }
+    host.Form->NetPlay->PassAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return guest.Form->NetPlay->PassAction->isEnabled(); }));
+    guest.Form->NetPlay->PassAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.Game().Phase == TPhase::Counting; }));
+    // The centre of Black's stone, before and after White marks it dead.
+    const TBoardPoint& at = host.Form->Session.Board->Points[static_cast<std::size_t>(stone)];
+    const auto centre = [&](TPlayerWindow& Window) {
+        return Window.Form->boardImage->grab().toImage().pixelColor(at.ScreenX, at.ScreenY);
+    };
+    host.Form->Redraw();
+    guest.Form->Redraw();
+    EXPECT_EQ(centre(guest).lightness(), centre(host).lightness());
+    EXPECT_LT(centre(host).lightness(), 100) << "a black stone";
+    host.ClickPoint(stone);
+    ASSERT_TRUE(WaitFor([&] { return guest.Game().Dead.size() == 1; }));
+    for (TPlayerWindow* window : {&host, &guest})
+        EXPECT_GT(centre(*window).lightness(), 200) << "a white cross over it";
+    guest.Form->NetPlay->ResumeAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.Game().Phase == TPhase::Playing; }));
+    EXPECT_LT(centre(host).lightness(), 100) << "no mark once play resumes";
     host.Form.reset();
     guest.Form.reset();
     ForgetGlobals();

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "window/UMenu.h"
+#include "window/UOpponent.h"
 #include "window/UTermsBar.h"
 
 #include <QAction>
@@ -109,17 +110,29 @@ TEST_F(TermsTest, AgreedTermsAreRememberedForTheNextRun) {
     EXPECT_EQ(Form->Session.Notes.Terms, terms);
     EXPECT_EQ(Form->Session.ToMove(), TStone::White); // after the handicap stones
     EXPECT_EQ(Form->TermsBar->TermsLabel->text(), "Area · superko · handicap 4 · komi 0.5");
+    EXPECT_EQ(Form->Opponent->Game.Level, MaxLevel);
+    Desktop.TermsAnswers.push_back(TTermsPreset{"", terms, false, KindNormal, {}});
+    Desktop.LevelAnswer = 3;
+    Form->TermsClick();
+    EXPECT_EQ(Form->Opponent->Game.Level, 3);
     Form.reset();
     Form = std::make_unique<TMainForm>(Desktop);
     EXPECT_EQ(Form->Terms, terms);
-    // A cancelled dialog changes nothing.
+    EXPECT_EQ(Form->Opponent->Game.Level, 3);
+    // A cancelled dialog changes nothing; it showed the level in force.
     Form->TermsClick();
     EXPECT_EQ(Form->Terms, terms);
+    EXPECT_EQ(Desktop.LevelsShown.back(), 3);
+    EXPECT_EQ(Form->Opponent->Game.Level, 3);
 }
 
 TEST_F(TermsTest, TheDialogShowsTheTermsAndItsPresetsFillTheFields) {
-    TTermsDialog dialog(Form.get(), TorusTournamentTerms());
+    TTermsDialog dialog(Form.get(), TorusTournamentTerms(), 4);
     EXPECT_EQ(dialog.PresetChoice->currentText(), "Toroidal tournament");
+    EXPECT_EQ(dialog.Level(), 4);
+    dialog.LevelChoice->setCurrentIndex(0);
+    EXPECT_EQ(dialog.LevelChoice->currentText(), "10: full strength");
+    EXPECT_EQ(dialog.Level(), 10);
     EXPECT_EQ(dialog.MainEdit->text(), "5:00");
     EXPECT_TRUE(dialog.IncrementEdit->isEnabled());
     EXPECT_FALSE(dialog.PeriodsEdit->isEnabled());

@@ -54,12 +54,18 @@ public:
     QString DocumentsFolder() const override { return Documents; }
     std::deque<std::optional<TTermsPreset>> TermsAnswers; // the settings dialog's, in order
     std::vector<TGameTerms> TermsShown;
-    std::optional<TTermsPreset> AskTerms(QWidget*, const TGameTerms& Terms) override {
+    std::vector<std::int32_t> LevelsShown;
+    std::int32_t LevelAnswer = 0; // the level an agreed dialog gives; 0 keeps the one shown
+    std::optional<TTermsPreset> AskTerms(QWidget*, const TGameTerms& Terms,
+                                         std::int32_t& Level) override {
         TermsShown.push_back(Terms);
+        LevelsShown.push_back(Level);
         if (TermsAnswers.empty())
             return std::nullopt;
         std::optional<TTermsPreset> answer = TermsAnswers.front();
         TermsAnswers.pop_front();
+        if (answer && LevelAnswer > 0)
+            Level = LevelAnswer;
         return answer;
     }
     std::unique_ptr<QSettings> Settings() const override {

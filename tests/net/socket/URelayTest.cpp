@@ -11,7 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -260,36 +270,70 @@ TEST(Relay, SlowAndSilentConnectionsAreClosed) {
     ASSERT_TRUE(players.Move(3));
 }
 
-TEST(Relay, ConnectionsFromOneAddressAreBounded) {
+// Raises this process's soft bound on open files to Needed; false when its hard bound is lower.
+bool AllowOpenFiles(rlim_t Needed) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return false;
+    if (files.rlim_cur >= Needed)
+        return true;
+    if (files.rlim_max != RLIM_INFINITY && files.rlim_max < Needed)
+        return false;
+    files.rlim_cur = Needed;
+    return setrlimit(RLIMIT_NOFILE, &files) == 0;
+}
+
+// 10000 connections from one address while a game is on: the relay holds at most its bound
+// at any time, ends every one of them (those past the bound at once, those within it at the
+// handshake's limit), and the players' game goes on through the flood.
+TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
+    constexpr int Flood = 10000;
+    ASSERT_TRUE(AllowOpenFiles(Flood + 1024)) << "the hard bound on open files is too low";
     TRelayOptions options = TestOptions();
     options.Limits.MaxPerAddress = 16;
     options.Limits.HandshakeMs = 500;
     TRelayThread relay(options);
     ASSERT_TRUE(relay.Error.isEmpty());
-    std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    for (int i = 0; i < 100; ++i) {
-        sockets.push_back(std::make_unique<QTcpSocket>());
-        sockets.back()->connectToHost(QHostAddress::LocalHost, relay.Url.port());
-    }
-    // The relay holds at most the bound at any time; every one of them ends, the ones past
-    // the bound at once, the ones within it at the handshake's limit.
-    int most = 0;
-    const bool allEnded = WaitFor(
-        [&] {
-            most = std::max(most, relay.Sockets());
-            for (const auto& socket : sockets)
-                if (socket->state() != QAbstractSocket::UnconnectedState)
-                    return false;
-            return true;
-        },
-        60000);
-    EXPECT_TRUE(allEnded);
-    EXPECT_LE(most, 16);
-    EXPECT_GT(most, 0);
-    sockets.clear();
     TTwoPlayers players;
     ASSERT_TRUE(players.Start(relay.Url, CubeTerms()));
     ASSERT_TRUE(players.Move(1));
+
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(relay.Url.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> open;
+    for (int i = 0; i < Flood; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const int made = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ASSERT_TRUE(made == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        open.push_back({fd, POLLIN, 0});
+    }
+    ASSERT_TRUE(players.Move(2)) << "the game goes on during the flood";
+
+    int most = 0;
+    const auto ended = [&] {
+        most = std::max(most, relay.Sockets());
+        if (::poll(open.data(), open.size(), 0) > 0)
+            std::erase_if(open, [](const pollfd& socket) {
+                if (socket.revents == 0)
+                    return false;
+                char byte = 0;
+                const ssize_t got = ::recv(socket.fd, &byte, 1, MSG_DONTWAIT);
+                if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return false;
+                ::close(socket.fd);
+                return true;
+            });
+        return open.empty();
+    };
+    EXPECT_TRUE(WaitFor(ended, 60000)) << open.size() << " connections still open";
+    for (const pollfd& socket : open)
+        ::close(socket.fd);
+    EXPECT_LE(most, 16);
+    EXPECT_GT(most, 2);
+    ASSERT_TRUE(players.Move(3));
     EXPECT_EQ(relay.Connections(), 2);
 }
 
