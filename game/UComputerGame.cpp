@@ -37,7 +37,8 @@ bool TComputerGame::ComputersTurn() const {
 }
 
 bool TComputerGame::WaitsForComputer() const {
-    return ComputersTurn() && !GameEnded(*Session.Board) && Session.TimeLost() == TStone::Empty;
+    return ComputersTurn() && !GameEnded(*Session.Board) && Session.TimeLost() == TStone::Empty &&
+           Session.Board->Current < MaxHistory;
 }
 
 void TComputerGame::Stop() {
@@ -102,8 +103,8 @@ void TComputerGame::GameChanged(bool Played) {
     const bool ended = Session.Board && GameEnded(*Session.Board);
     if (ended && Played)
         BeginCount();
-    else if (!ended && ComputersTurn())
-        Think(TPurpose::Move, SecondsPerMove);
+    else if (!ended && ComputersTurn() && Session.Board->Current < MaxHistory)
+        Think(TPurpose::Move, SecondsPerMove); // a full history takes no move
     else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
 }

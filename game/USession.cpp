@@ -77,10 +77,16 @@ TStone TSession::TimeLost() const {
     return Notes.Clock.Expired(Now());
 }
 
+// Nobody's clock runs once the game has ended, or when its history is full and nobody can
+// move: the players hear of it, and nobody loses on time for the program's limit.
+TStone TSession::ClockRunsFor() const {
+    return GameEnded(*Board) || Board->Current >= MaxHistory ? TStone::Empty : ToMove();
+}
+
 void TSession::ClockAfterAction() {
     const std::int64_t now = Now();
     Notes.Clock.Moved(Board->Current, now);
-    Notes.Clock.Run(GameEnded(*Board) ? TStone::Empty : ToMove(), now);
+    Notes.Clock.Run(ClockRunsFor(), now);
 }
 
 void TSession::ClockAfterStep() {
@@ -88,7 +94,7 @@ void TSession::ClockAfterStep() {
     if (PreviousBoard)
         PreviousNotes.Clock.Run(TStone::Empty, now);
     if (Notes.Clock.KeptSteps() > Board->Current)
-        Notes.Clock.GoTo(Board->Current, GameEnded(*Board) ? TStone::Empty : ToMove(), now);
+        Notes.Clock.GoTo(Board->Current, ClockRunsFor(), now);
     else
         Notes.Clock.Run(TStone::Empty, now); // a game from before its clock was kept
 }

@@ -169,6 +169,7 @@ private:
     // After an accepted action: the mover's clock is charged and the opponent's runs; the
     // clocks stop when the game has ended.
     void ClockAfterAction();
+    TStone ClockRunsFor() const;
     TRefusal PlaceHandicapStone(std::int32_t P);
     // After a step along the history or a change of boards: the clocks as they were at the
     // current position.

@@ -101,6 +101,8 @@ void TGameService::Refuse(TConnection Connection, TError Error, std::string Text
 void TGameService::Tell(const TRoom& Room, const TEvent& Event) {
     for (const TSeat& seat : Room.Seats)
         Reply(seat.Connection, Event);
+    for (const TConnection watcher : Room.Watchers)
+        Reply(watcher, Event);
 }
 
 void TGameService::Handle(TConnection Connection, const TRequest& Request, std::int64_t Now) {
@@ -110,12 +112,15 @@ void TGameService::Handle(TConnection Connection, const TRequest& Request, std::
     case TRequestKind::Create:
     case TRequestKind::Join:
     case TRequestKind::Resume:
+    case TRequestKind::Watch:
         if (seated)
             return Refuse(Connection, TError::Seated);
         if (Request.Kind == TRequestKind::Create)
             return Create(Connection, Request, Now);
         if (Request.Kind == TRequestKind::Join)
             return Join(Connection, Request, Now);
+        if (Request.Kind == TRequestKind::Watch)
+            return Watch(Connection, Request, Now);
         return Resume(Connection, Request, Now);
     default:
         break;
@@ -123,6 +128,8 @@ void TGameService::Handle(TConnection Connection, const TRequest& Request, std::
     if (!seated)
         return Refuse(Connection, TError::NotSeated);
     const TBinding binding = bound->second;
+    if (binding.Seat == TStone::Empty)
+        return Refuse(Connection, TError::Watching, "a watcher only hears the game");
     TRoom& room = *binding.Room;
     const bool playing = room.Phase == TPhase::Playing;
     const bool counting = room.Phase == TPhase::Counting;
@@ -209,6 +216,21 @@ void TGameService::Resume(TConnection Connection, const TRequest& Request, std::
     Seat(Connection, room, colour, Now);
 }
 
+void TGameService::Watch(TConnection Connection, const TRequest& Request, std::int64_t Now) {
+    const auto found = LooksLikeSecret(Request.Room) ? Rooms.find(Request.Room) : Rooms.end();
+    if (found == Rooms.end())
+        return Refuse(Connection, TError::UnknownRoom);
+    TRoom& room = *found->second;
+    if (room.Watchers.size() >= Limits.WatchersPerRoom)
+        return Refuse(Connection, TError::Busy, "the game has all the watchers it may");
+    room.Watchers.push_back(Connection);
+    Bindings[Connection] = {&room, TStone::Empty};
+    TEvent seated = EventOf(TEventKind::Seated);
+    seated.Room = room.Code;
+    Reply(Connection, std::move(seated));
+    Reply(Connection, room.GameEvent(TStone::Empty, Now));
+}
+
 void TGameService::Seat(TConnection Connection, TRoom& Room, TStone Colour, std::int64_t Now) {
     TSeat& seat = Room.SeatOf(Colour);
     if (seat.Token.empty()) {
@@ -233,8 +255,11 @@ void TGameService::Seat(TConnection Connection, TRoom& Room, TStone Colour, std:
     Reply(Connection, Room.GameEvent(Colour, Now));
     if (other.Connection != 0) {
         // The opponent learns of the arrival; after a join it needs the game's new phase too.
-        if (Room.Phase == TPhase::Playing && Room.Moves.empty())
+        if (Room.Phase == TPhase::Playing && Room.Moves.empty()) {
             Reply(other.Connection, Room.GameEvent(Opponent(Colour), Now));
+            for (const TConnection watcher : Room.Watchers)
+                Reply(watcher, Room.GameEvent(TStone::Empty, Now));
+        }
         TEvent peer = EventOf(TEventKind::Peer);
         peer.Present = true;
         Reply(other.Connection, std::move(peer));
@@ -247,6 +272,10 @@ void TGameService::Disconnected(TConnection Connection, std::int64_t Now) {
         return;
     const TBinding binding = found->second;
     Bindings.erase(found);
+    if (binding.Seat == TStone::Empty) {
+        std::erase(binding.Room->Watchers, Connection);
+        return;
+    }
     TSeat& seat = binding.Room->SeatOf(binding.Seat);
     seat.Connection = 0;
     seat.Since = Now;
@@ -469,6 +498,8 @@ void TGameService::Close(TRoom& Room) {
         if (seat.Connection != 0)
             Bindings.erase(seat.Connection);
     }
+    for (const TConnection watcher : Room.Watchers)
+        Bindings.erase(watcher);
     Boards.Forget(Room);
     EndedAt.erase(&Room);
     Dirty.erase(&Room);

@@ -19,6 +19,7 @@
 struct TServiceLimits {
     std::size_t MaxRooms = 20000;
     std::size_t CachedBoards = 64;
+    std::size_t WatchersPerRoom = 16;
     // A room whose host has been away this long before anyone joined is closed.
     std::int64_t WaitingLimitMs = 30 * 60 * 1000;
     // An ended game stays to be read again this long after its end.
@@ -55,12 +56,13 @@ public:
 private:
     struct TBinding {
         TRoom* Room = nullptr;
-        TStone Seat = TStone::Empty;
+        TStone Seat = TStone::Empty; // Empty: a watcher
     };
 
     void Create(TConnection Connection, const TRequest& Request, std::int64_t Now);
     void Join(TConnection Connection, const TRequest& Request, std::int64_t Now);
     void Resume(TConnection Connection, const TRequest& Request, std::int64_t Now);
+    void Watch(TConnection Connection, const TRequest& Request, std::int64_t Now);
     void Seat(TConnection Connection, TRoom& Room, TStone Colour, std::int64_t Now);
     void Play(TConnection Connection, const TBinding& Binding, const TRequest& Request,
               std::int64_t Now);
@@ -76,7 +78,7 @@ private:
 
     void Reply(TConnection Connection, TEvent Event);
     void Refuse(TConnection Connection, TError Error, std::string Text = {});
-    // To both seats' connections.
+    // To both seats' connections and the watchers.
     void Tell(const TRoom& Room, const TEvent& Event);
     void Changed(TRoom& Room) { Dirty.insert(&Room); }
     void Close(TRoom& Room);

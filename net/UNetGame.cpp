@@ -177,6 +177,12 @@ TRequest TNetGame::Join(std::string Room) {
     return request;
 }
 
+TRequest TNetGame::Watch(std::string Room) {
+    TRequest request = Simple(TRequestKind::Watch);
+    request.Room = std::move(Room);
+    return request;
+}
+
 TRequest TNetGame::Resume(std::string Token) {
     TRequest request = Simple(TRequestKind::Resume);
     request.Token = std::move(Token);

@@ -53,6 +53,7 @@ public:
     static TRequest Create(const TNetTerms& Terms);
     static TRequest Join(std::string Room);
     static TRequest Resume(std::string Token);
+    static TRequest Watch(std::string Room);
 
     // The game's record as the window saves it, with the service's date.
     std::string Record() const;

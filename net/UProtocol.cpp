@@ -2,10 +2,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 15> ErrorNames = {
+constexpr std::array<std::string_view, 16> ErrorNames = {
     "bad-message", "bad-version", "too-large", "too-fast",    "busy",
     "not-seated",  "seated",      "unknown-room", "bad-token", "bad-terms",
-    "wrong-phase", "not-your-turn", "stale",    "illegal",     "no-undo"};
+    "wrong-phase", "not-your-turn", "stale",    "illegal",     "no-undo",
+    "watching"};
 
 constexpr std::array<std::string_view, 4> PhaseNames = {"waiting", "playing", "counting", "ended"};
 

@@ -48,7 +48,8 @@ enum class TRequestKind : std::uint8_t {
     Mark,       // Point: a group changes between dead and alive while counting
     Agree,      // Step: agrees to the marks of that version
     ResumePlay, // ends the count, play goes on
-    Chat        // Text
+    Chat,       // Text
+    Watch       // Room: the invitation code; the sender hears the game and may ask nothing
 };
 
 struct TRequest {
@@ -79,7 +80,8 @@ enum class TError : std::uint8_t {
     NotYourTurn,
     Stale,       // Step is not the number of moves played
     Illegal,     // the board refuses the move; Text says why
-    NoUndo       // nothing of the sender's to take back, or no request to answer
+    NoUndo,      // nothing of the sender's to take back, or no request to answer
+    Watching     // a watcher asks for what only a player may
 };
 std::string_view ErrorName(TError Error);
 bool ErrorOfName(std::string_view Name, TError& Error);
@@ -91,7 +93,8 @@ struct TClockState {
 };
 
 enum class TEventKind : std::uint8_t {
-    Seated,  // Room, Token, Seat: the sender holds a seat (after Create, Join or Resume)
+    Seated,  // Room, Token, Seat: the sender holds a seat (after Create, Join or Resume), or
+             // with Seat Empty and no token watches the game
     Game,    // the whole game: everything below
     Moved,   // Step, Point (NoPoint for a pass): accepted and stored
     UndoAsked,

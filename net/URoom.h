@@ -37,6 +37,8 @@ struct TRoom {
     TStone UndoBy = TStone::Empty;
     std::string Result, Reason;
     std::array<TSeat, 2> Seats; // Black, White
+    // The connections that watch the game; they are not stored.
+    std::vector<TConnection> Watchers;
     // Both players' time, a state for every move (milliseconds on the service's clock).
     TGameClock Clock;
     // Counts every change of Moves, so that a cached board knows whether it is in step.

@@ -49,6 +49,7 @@ std::int32_t TBoardInput::NextStonePoint() const {
     // No stone under the mouse where a click would not play one.
     if (!Overlay.Marks.NextStone || Mouse.x() < 0 || !BoardReady() ||
         Form.Parts().Opponent->ComputersTurn() || Form.Parts().Opponent->Counting() ||
+        (Form.Parts().NetPlay && Form.Parts().NetPlay->Counting()) ||
         Form.Game().Board->Position().ToMove == TStone::Empty || Form.Game().Board->PointCount <= 0)
         return -1;
     const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), Mouse.x(), Mouse.y());
@@ -167,9 +168,10 @@ QString TBoardInput::RefusalText(TRefusal Reason) {
 void TBoardInput::Release(int X, int Y, bool Shift) {
     QString why;
     QPoint at;
-    // A click the computer's side takes over tells its own hint.
+    // A click the computer's side or the count takes over tells its own hint.
+    const TNetPlay* net = Form.Parts().NetPlay;
     if (BoardReady() && !Form.Parts().Opponent->ComputersTurn() &&
-        !Form.Parts().Opponent->Counting() &&
+        !Form.Parts().Opponent->Counting() && !(net && net->Counting()) &&
         Form.Game().Board->Position().ToMove != TStone::Empty &&
         Form.Game().Board->PointCount > 0) {
         const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), X, Y);

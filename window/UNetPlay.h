@@ -82,6 +82,8 @@ public:
     // While counting, the stones the players have marked dead, as the window's own count
     // marks them.
     void PaintMarks(QPainter& Painter) const;
+    // A network game is being counted: a click marks a group rather than plays.
+    bool Counting() const { return Client && Client->Game.Phase == TPhase::Counting; }
 
     void Host();
     void Join();

@@ -7,6 +7,7 @@
 //                                        moves lost or out of order
 //   bench_net idle [connections]         connections that only stay: the relay's memory per
 //                                        connection and the time to open them all
+// VELTANE_RELAY_CORES (a taskset core list) runs the relay on those cores alone.
 // Prints figures; never fails on them.
 
 #include "net/socket/UJsonMessage.h"
@@ -46,10 +47,21 @@ struct TRelay {
                                   .arg(QCoreApplication::applicationPid());
         for (const char* tail : {"", "-wal", "-shm"})
             QFile::remove(store + QLatin1String(tail));
-        Process.setProgram(QStringLiteral(VELTANE_RELAY_PROGRAM));
-        Process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                         QStringLiteral("--store"), store} +
-                             Extra);
+        QStringList arguments = QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                            QStringLiteral("--store"), store} +
+                                Extra;
+        // VELTANE_RELAY_CORES=1 pins the relay alone to core 1 (taskset execs it, so the
+        // process measured is the relay), while the clients run where this program runs.
+        const QString cores = qEnvironmentVariable("VELTANE_RELAY_CORES");
+        if (cores.isEmpty()) {
+            Process.setProgram(QStringLiteral(VELTANE_RELAY_PROGRAM));
+        } else {
+            Process.setProgram(QStringLiteral("taskset"));
+            arguments = QStringList{QStringLiteral("-c"), cores,
+                                    QStringLiteral(VELTANE_RELAY_PROGRAM)} +
+                        arguments;
+        }
+        Process.setArguments(arguments);
         Process.start();
         QByteArray line;
         Pump([&] {

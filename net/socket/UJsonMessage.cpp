@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TRequestKind, const char*>, 12> RequestNames = {{
+constexpr std::array<std::pair<TRequestKind, const char*>, 13> RequestNames = {{
     {TRequestKind::Create, "create"},
     {TRequestKind::Join, "join"},
     {TRequestKind::Resume, "resume"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<TRequestKind, const char*>, 12> RequestNames = {{
     {TRequestKind::Agree, "agree"},
     {TRequestKind::ResumePlay, "resume-play"},
     {TRequestKind::Chat, "chat"},
+    {TRequestKind::Watch, "watch"},
 }};
 
 constexpr std::array<std::pair<TEventKind, const char*>, 13> EventNames = {{
@@ -294,6 +295,7 @@ bool ReadRequest(const QByteArray& Text, TRequest& Request, TError& Error, std::
         fields = ReadTerms(object, Request.Terms);
         break;
     case TRequestKind::Join:
+    case TRequestKind::Watch:
         fields = ReadText(object, "room", Request.Room, true, 64);
         break;
     case TRequestKind::Resume:
@@ -335,7 +337,8 @@ QByteArray RequestText(const TRequest& Request) {
     object["type"] = NameOf(RequestNames, Request.Kind);
     switch (Request.Kind) {
     case TRequestKind::Create: WriteTerms(object, Request.Terms); break;
-    case TRequestKind::Join: object["room"] = QString::fromStdString(Request.Room); break;
+    case TRequestKind::Join:
+    case TRequestKind::Watch: object["room"] = QString::fromStdString(Request.Room); break;
     case TRequestKind::Resume: object["token"] = QString::fromStdString(Request.Token); break;
     case TRequestKind::Play:
         object["step"] = Request.Step;

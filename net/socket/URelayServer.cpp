@@ -40,6 +40,8 @@ TRelayServer::TRelayServer(TRelayOptions Options) : Options(std::move(Options)) 
 
 TRelayServer::~TRelayServer() {
     Stopped = true;
+    // Sockets deleted after the relay find it gone.
+    *Alive = false;
     for (auto& [connection, peer] : Peers) {
         QObject::disconnect(peer.Socket, nullptr, nullptr, nullptr);
         delete peer.Socket;
@@ -157,12 +159,26 @@ void TRelayServer::Accept() {
         ++fromThere;
         ++Sockets;
         const QString key = address + QLatin1Char(' ') + QString::number(socket->peerPort());
-        Handshaking.insert(key);
-        QObject::connect(socket, &QObject::destroyed, [this, address, key] {
+        // The connection counts until its socket goes, or once upgraded its WebSocket (the
+        // WebSocket server drops what was connected to the socket it takes over).
+        auto counted = std::make_shared<bool>(true);
+        const std::function<void()> release = [this, address, counted, alive = Alive] {
+            if (!*counted || !*alive)
+                return;
+            *counted = false;
             --Sockets;
-            Handshaking.remove(key);
             if (--PerAddress[address] <= 0)
                 PerAddress.erase(address);
+        };
+        Handshaking.insert(key, {socket, counted, release});
+        QObject::connect(socket, &QObject::destroyed, [this, key, counted, release, alive = Alive] {
+            if (!*alive)
+                return;
+            // A later connection may come from the same port: only this one's entry goes.
+            const auto found = Handshaking.find(key);
+            if (found != Handshaking.end() && found->Counted == counted)
+                Handshaking.erase(found);
+            release();
         });
         // The WebSocket handshake has this long, however slowly its bytes come.
         QTimer::singleShot(Options.Limits.HandshakeMs, socket, [this, socket, key] {
@@ -176,8 +192,16 @@ void TRelayServer::Accept() {
 void TRelayServer::Admit() {
     while (Upgrader->hasPendingConnections()) {
         QWebSocket* socket = Upgrader->nextPendingConnection();
-        Handshaking.remove(socket->peerAddress().toString() + QLatin1Char(' ') +
-                           QString::number(socket->peerPort()));
+        const THandshake upgraded =
+            Handshaking.take(socket->peerAddress().toString() + QLatin1Char(' ') +
+                             QString::number(socket->peerPort()));
+        // The TCP socket goes with its WebSocket, and the connection stops counting then.
+        QObject::connect(socket, &QObject::destroyed, [upgraded] {
+            if (upgraded.Socket)
+                upgraded.Socket->deleteLater();
+            if (upgraded.Release)
+                upgraded.Release();
+        });
         const TConnection connection = NextConnection++;
         socket->setMaxAllowedIncomingMessageSize(
             static_cast<quint64>(Options.Limits.MaxMessageBytes));

@@ -8,6 +8,8 @@
 #include "net/UGameService.h"
 
 #include <QHostAddress>
+#include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -17,6 +19,7 @@
 #include <unordered_map>
 
 class QTcpServer;
+class QTcpSocket;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
@@ -96,10 +99,17 @@ private:
     std::unique_ptr<QTimer> Ticker, Pinger;
     std::unordered_map<TConnection, TPeer> Peers;
     std::unordered_map<QString, int> PerAddress;
-    QSet<QString> Handshaking; // "address port" of the sockets not yet upgraded
+    // The sockets not yet upgraded, by "address port", and what ends their count.
+    struct THandshake {
+        QPointer<QTcpSocket> Socket;
+        std::shared_ptr<bool> Counted;
+        std::function<void()> Release;
+    };
+    QHash<QString, THandshake> Handshaking;
     int Sockets = 0; // accepted TCP connections, upgraded or not
     TConnection NextConnection = 1;
     bool FlushWaiting = false;
     bool Stopped = false;
+    std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
     qint64 Started = 0;
 };

@@ -128,6 +128,45 @@ TEST_F(SessionTermsTest, TheClockRunsForTheSideToMoveAndUndoGivesTimeBack) {
     EXPECT_EQ(Face(TStone::Black), "0:50");
 }
 
+// A timed game that fills the history: every step a second, Black laying ten stones down the
+// first two columns of a 5 x 5 board while White passes, then the group taken off. At the
+// limit nobody can move, so nobody's clock runs and nobody loses on time; the computer does
+// not search for a move it cannot play. Undo makes room and the clock runs again.
+TEST_F(SessionTermsTest, AtTheHistoryLimitTheClocksStopAndNobodyLosesOnTime) {
+    ASSERT_TRUE(Session.NewGame(KindNormal, {5, 5, 6, 5}, Timed({TClockKind::Fischer, 300, 0, 0, 10})));
+    const auto step = [&](const TMove& Move) {
+        Time += Second;
+        return Session.Play(Move);
+    };
+    while (Board().Current < MaxHistory)
+        for (std::int32_t i = 0; i < 21 && Board().Current < MaxHistory; ++i) {
+            const TMove move = i == 20    ? TMove{TStone::Empty, 0, true}
+                               : i % 2 == 0 ? TMove{TStone::Black, i / 2, true}
+                                            : TMove{TStone::White, NoPoint, true};
+            ASSERT_EQ(step(move), TRefusal::None) << Board().Current;
+            ASSERT_EQ(Session.TimeLost(), TStone::Empty);
+            if (Board().Current < MaxHistory) {
+                ASSERT_NE(Session.Notes.Clock.Running(), TStone::Empty) << Board().Current;
+            }
+        }
+    const TStone mover = Session.ToMove();
+    EXPECT_EQ(Session.Notes.Clock.Running(), TStone::Empty);
+    EXPECT_EQ(Session.Play({mover, NoPoint, true}), TRefusal::HistoryFull);
+    const std::string face = Face(mover);
+    Time += 3600 * Second;
+    EXPECT_EQ(Session.TimeLost(), TStone::Empty);
+    EXPECT_EQ(Face(mover), face);
+    TComputerGame computer(Session);
+    computer.PlayoutBudget = 100;
+    computer.ChoiceChanged(mover == TStone::Black ? TComputerPlays::Black : TComputerPlays::White);
+    EXPECT_FALSE(computer.Thinking());
+    EXPECT_FALSE(computer.WaitsForComputer());
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_NE(Session.Notes.Clock.Running(), TStone::Empty);
+    ASSERT_TRUE(Session.Redo());
+    EXPECT_EQ(Session.Notes.Clock.Running(), TStone::Empty);
+}
+
 TEST_F(SessionTermsTest, SavedTermsAndTimesComeBackWithTheGame) {
     TGameTerms terms = TorusTournamentTerms();
     ASSERT_TRUE(Session.NewGame(KindTorus, {13, 13, 6, 5}, terms));

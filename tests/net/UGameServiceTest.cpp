@@ -110,6 +110,70 @@ TEST_F(Game, RefusedRequestsReachOnlyTheirSender) {
     EXPECT_EQ(Players[Guest].Moves.size(), moves.size() + 1);
 }
 
+// A watcher hears every move as the players do and may ask for nothing: not a move, not an
+// undo, not a word; the players hear nothing of it.
+TEST_F(Game, AWatcherHearsTheGameAndChangesNothing) {
+    StartGame();
+    Move(At(3, 3));
+    constexpr TConnection Watcher = Stranger;
+    Send(Watcher, TNetGame::Watch(Players[Host].Room));
+    const TNetGame& watcher = Players[Watcher];
+    EXPECT_EQ(watcher.Seat, TStone::Empty);
+    EXPECT_EQ(watcher.Moves, Players[Host].Moves);
+    EXPECT_FALSE(watcher.Seated()) << "a watcher holds no token";
+    const std::size_t hostHeard = Heard[Host].size(), guestHeard = Heard[Guest].size();
+    const auto with = [](TRequestKind Kind, std::int32_t Point = NoPoint) {
+        TRequest r = TNetGame::Simple(Kind);
+        r.Point = Point;
+        r.Step = 1;
+        r.Text = "hello";
+        r.Accept = true;
+        return r;
+    };
+    struct Case {
+        TRequest Request;
+        TError Expected;
+    };
+    const std::vector<Case> cases = {
+        {watcher.Play(At(2, 2)), TError::Watching}, {watcher.Pass(), TError::Watching},
+        {with(TRequestKind::Undo), TError::Watching},
+        {with(TRequestKind::UndoReply), TError::Watching},
+        {with(TRequestKind::Resign), TError::Watching},
+        {with(TRequestKind::Mark, At(3, 3)), TError::Watching},
+        {with(TRequestKind::Agree), TError::Watching},
+        {with(TRequestKind::ResumePlay), TError::Watching},
+        {with(TRequestKind::Chat), TError::Watching},
+        {TNetGame::Resume(Players[Host].Token), TError::Seated},
+        {TNetGame::Watch(Players[Host].Room), TError::Seated},
+    };
+    for (const Case& c : cases) {
+        Send(Watcher, c.Request);
+        EXPECT_EQ(Last(Watcher).Kind, TEventKind::Error) << int(c.Request.Kind);
+        EXPECT_EQ(Last(Watcher).Error, c.Expected) << int(c.Request.Kind);
+    }
+    EXPECT_EQ(Heard[Host].size(), hostHeard);
+    EXPECT_EQ(Heard[Guest].size(), guestHeard);
+    EXPECT_EQ(Players[Host].Phase, TPhase::Playing);
+
+    Move(At(2, 2));
+    Move(NoPoint);
+    Move(NoPoint);
+    EXPECT_EQ(watcher.Moves, Players[Guest].Moves);
+    EXPECT_EQ(watcher.Phase, TPhase::Counting);
+    EXPECT_EQ(Diagram(*watcher.Board, 5, 5), Diagram(*Players[Host].Board, 5, 5));
+    Service.Disconnected(Watcher, Now);
+    Deliver();
+    EXPECT_TRUE(Players[Host].PeerPresent);
+    EXPECT_EQ(Heard[Host].size(), hostHeard + 4) << "a move, two passes, the count, nothing more";
+
+    // A room holds a bounded number of watchers.
+    for (TConnection c = 10; c < 10 + 16; ++c)
+        Send(c, TNetGame::Watch(Players[Host].Room));
+    EXPECT_EQ(Last(25).Kind, TEventKind::Game);
+    Send(26, TNetGame::Watch(Players[Host].Room));
+    EXPECT_EQ(Last(26).Error, TError::Busy);
+}
+
 TEST_F(Game, BadTermsAreRefused) {
     struct Case {
         const char* What;

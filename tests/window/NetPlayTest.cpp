@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "records/USGF.h"
+#include "window/UBoardInput.h"
 #include "window/UNetPlay.h"
 #include "window/UTermsBar.h"
 
@@ -186,6 +187,7 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     EXPECT_EQ(centre(guest).lightness(), centre(host).lightness());
     EXPECT_LT(centre(host).lightness(), 100) << "a black stone";
     host.ClickPoint(stone);
+    EXPECT_TRUE(host.Form->Input->Overlay.Hint.isEmpty()) << "a mark, not a refused stone";
     ASSERT_TRUE(WaitFor([&] { return guest.Game().Dead.size() == 1; }));
     for (TPlayerWindow* window : {&host, &guest})
         EXPECT_GT(centre(*window).lightness(), 200) << "a white cross over it";

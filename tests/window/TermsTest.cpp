@@ -164,3 +164,25 @@ TEST_F(TermsTest, ARecordsTermsLoadWithItAndWhatWasIgnoredIsSaid) {
     EXPECT_EQ(Form->TermsBar->TermsLabel->text(), "Area · superko · komi 7.5");
     EXPECT_FALSE(Form->TermsBar->TermsLabel->isHidden());
 }
+
+// A free handicap in the window: Black's clicks place the stones, the player choice stays on
+// Black until the last, then White is to move.
+TEST_F(TermsTest, BlackClicksTheFreeHandicapStonesThenWhiteMoves) {
+    TGameTerms terms;
+    terms.Handicap = 2;
+    terms.FreeHandicap = true;
+    terms.Komi = 0.5;
+    Desktop.TermsAnswers.push_back(TTermsPreset{"", terms, false, KindNormal, {}});
+    Form->TermsClick();
+    ASSERT_EQ(Form->Session.HandicapLeft(), 2);
+    ClickPoint(20);
+    EXPECT_EQ(Form->Session.ToMove(), TStone::Black);
+    EXPECT_EQ(Form->Session.HandicapLeft(), 1);
+    ClickPoint(300);
+    EXPECT_EQ(Form->Session.ToMove(), TStone::White);
+    EXPECT_EQ(Form->PlayerGroup->ItemIndex(), 1);
+    EXPECT_EQ(Form->Session.Board->Current, 1);
+    EXPECT_EQ(Form->Session.Board->StepAt(1).Stones.size(), 2u);
+    ClickPoint(40);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[40], TStone::White);
+}

@@ -191,6 +191,15 @@ TEST(Relay, HostileSendersAreRefusedAndTheGameGoesOn) {
         {"a token in use", request(TNetGame::Resume(hostToken)), TError::Seated, false},
         {"a join to the full room", request(TNetGame::Join(room)), TError::UnknownRoom, false},
         {"a move without a seat", request(players.Host.Game.Play(0)), TError::NotSeated, false},
+        {"a watcher's move",
+         [&](THostile& h) {
+             text(h, RequestText(TNetGame::Watch(room)));
+             TRequest move = TNetGame::Simple(TRequestKind::Play);
+             move.Step = static_cast<std::int32_t>(players.Host.Game.Moves.size());
+             move.Point = 40;
+             text(h, RequestText(move));
+         },
+         TError::Watching, false},
         {"a flood",
          [&](THostile& h) {
              for (int i = 0; i < 200; ++i)
@@ -225,6 +234,9 @@ TEST(Relay, HostileSendersAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(mover.Game.LastError.Error, TError::Illegal);
 
     // The room bound: one room more is all the service holds.
+    // Every hostile connection, once ended, stops counting against the address: more of
+    // them than its bound have come and gone.
+    EXPECT_TRUE(WaitFor([&] { return relay.Sockets() == 2; })) << relay.Sockets();
     THostile creator(relay.Url), second(relay.Url);
     ASSERT_TRUE(creator.Open() && second.Open());
     text(creator, RequestText(TNetGame::Create(CubeTerms())));
@@ -291,7 +303,8 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
     ASSERT_TRUE(AllowOpenFiles(Flood + 1024)) << "the hard bound on open files is too low";
     TRelayOptions options = TestOptions();
     options.Limits.MaxPerAddress = 16;
-    options.Limits.HandshakeMs = 500;
+    // Long enough for the ones within the bound to be seen held on a loaded machine.
+    options.Limits.HandshakeMs = 2000;
     TRelayThread relay(options);
     ASSERT_TRUE(relay.Error.isEmpty());
     TTwoPlayers players;
@@ -310,9 +323,9 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
         ASSERT_TRUE(made == 0 || errno == EINPROGRESS) << std::strerror(errno);
         open.push_back({fd, POLLIN, 0});
     }
+    int most = relay.Sockets();
     ASSERT_TRUE(players.Move(2)) << "the game goes on during the flood";
 
-    int most = 0;
     const auto ended = [&] {
         most = std::max(most, relay.Sockets());
         if (::poll(open.data(), open.size(), 0) > 0)
