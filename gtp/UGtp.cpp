@@ -481,23 +481,38 @@ TGtpEngine::TAnswer TGtpEngine::PlayCommand(const TArguments& Arguments) {
     return {};
 }
 
+double ClockSeconds(double Left, std::int32_t StonesLeft, double ByoYomiMove, std::int32_t Empty,
+                    std::int32_t Points, double Most) {
+    const double usable = Left - std::min(1.0, 0.1 * std::max(0.0, Left));
+    double share;
+    if (StonesLeft > 0) {
+        share = usable / StonesLeft;
+    } else {
+        // Spread the time over the moves a game of this size has left, more of it while the
+        // board is a tenth to half full, where the game is mostly decided.
+        share = usable / std::max(10, Empty / 2);
+        const double filled = Points > 0 ? 1.0 - static_cast<double>(Empty) / Points : 0;
+        if (filled >= 0.1 && filled <= 0.5)
+            share *= 1.5;
+        // Main time before byo-yomi need not last the game: a period carries each move after.
+        if (ByoYomiMove > 0)
+            share = std::max(share, 0.9 * ByoYomiMove);
+    }
+    return std::max(0.05, std::min(Most, share));
+}
+
 double TGtpEngine::MoveSeconds(TStone Colour) const {
-    double seconds = Settings.Seconds;
+    const double seconds = Settings.Seconds;
     const std::size_t side = Side(Colour);
     if (!Clock.Known[side] || seconds <= 0)
         return seconds;
-    const double left = Clock.Left[side];
-    double share;
-    if (Clock.StonesLeft[side] > 0)
-        share = 0.9 * left / Clock.StonesLeft[side];
-    else {
-        // Sudden death or main time: spread it over the moves a game of this size has left.
-        std::int32_t empty = 0;
-        for (std::int32_t p = 0; p < State.Board().PointCount; ++p)
-            empty += State.Board().Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty;
-        share = left / std::max(10, empty / 2);
-    }
-    return std::max(0.05, std::min(seconds, share));
+    std::int32_t empty = 0;
+    for (std::int32_t p = 0; p < State.Board().PointCount; ++p)
+        empty += State.Board().Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty;
+    const double byoYomiMove =
+        Clock.ByoYomiStones > 0 ? Clock.ByoYomiTime / Clock.ByoYomiStones : 0;
+    return ClockSeconds(Clock.Left[side], Clock.StonesLeft[side], byoYomiMove, empty,
+                        State.Board().PointCount, seconds);
 }
 
 TSearchPosition TGtpEngine::PositionFor(TStone Colour) const {

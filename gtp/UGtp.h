@@ -154,6 +154,13 @@ private:
     } Clock;
 };
 
+// The seconds one move may think on a clock with Left seconds: for StonesLeft more moves, or
+// with StonesLeft 0 for the rest of the game (ByoYomiMove > 0: until byo-yomi giving each move
+// that many seconds begins), Empty of the board's Points open. A reserve is kept for the
+// answer and the controller's lag; never more than Most nor less than 0.05.
+double ClockSeconds(double Left, std::int32_t StonesLeft, double ByoYomiMove, std::int32_t Empty,
+                    std::int32_t Points, double Most);
+
 // The line as GTP reads it: control characters other than tab and newline gone, tabs as
 // spaces, and a comment from "#" on cut off, except where "#" and a digit begin the vertex
 // argument of play.

@@ -47,8 +47,8 @@ std::int32_t TwoLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32
     return count;
 }
 
-// Boards to read on, two for each step of the chase, kept by each thread so that a read copies
-// positions without allocating.
+// Boards to read on, two for each step of the chase and the first for the atari that starts
+// it, kept by each thread so that a read copies positions without allocating.
 TPlayoutBoard& Scratch(const TPlayoutBoard& Like, std::int32_t Index) {
     thread_local std::vector<std::unique_ptr<TPlayoutBoard>> boards;
     thread_local const TGraph* graph = nullptr;
@@ -97,7 +97,7 @@ bool Laddered(const TPlayoutBoard& Board, std::int32_t P) {
 
 bool LadderAtari(const TPlayoutBoard& Board, std::int32_t P) {
     const TGraph& graph = Board.Board();
-    TPlayoutBoard after = Board; // not a scratch board: the reads below use those
+    TPlayoutBoard& after = Scratch(Board, 0); // the chase's reads use the boards after it
     after.Play(P);
     const auto& links = graph.Neighbours[static_cast<std::size_t>(P)];
     for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(P)]; ++k) {

@@ -55,6 +55,8 @@ def main():
     parser.add_argument("--geometry", default="")
     parser.add_argument("--komi", type=float, default=7.0)
     parser.add_argument("--max-moves", type=int, default=1000)
+    parser.add_argument("--timeout", type=float, default=600,
+                        help="seconds a program may take over one answer before it loses")
     parser.add_argument("--referee", default="")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--sgf-dir", default="")
