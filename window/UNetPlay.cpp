@@ -8,6 +8,7 @@
 #include "window/UQtCanvas.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -126,13 +127,15 @@ std::optional<TJoinChoice> TQtNetDialogs::AskJoin(QWidget* Parent) {
     auto* address = new QLineEdit(QStringLiteral("wss://"));
     auto* code = new QLineEdit;
     auto* certificate = new QLineEdit;
+    auto* watch = new QCheckBox(QStringLiteral("Only watch the game"));
     form->addRow(QStringLiteral("Address:"), address);
     form->addRow(QStringLiteral("Invitation code:"), code);
     form->addRow(QStringLiteral("Trust this certificate (PEM):"), certificate);
+    form->addRow(watch);
     if (!Accepted(dialog, *form))
         return std::nullopt;
     return TJoinChoice{QUrl(address->text().trimmed()), code->text().trimmed(),
-                       certificate->text().trimmed()};
+                       certificate->text().trimmed(), watch->isChecked()};
 }
 
 void TQtNetDialogs::ShowInvitation(QWidget* Parent, const QString& Address, const QString& Code,
@@ -271,7 +274,9 @@ void TNetPlay::Join() {
     Leave();
     Told = true;
     HostedOn = choice->Address;
-    Start(choice->Address, TNetGame::Join(choice->Code.toStdString()), choice->CertificateFile);
+    const std::string code = choice->Code.toStdString();
+    Start(choice->Address, choice->Watch ? TNetGame::Watch(code) : TNetGame::Join(code),
+          choice->CertificateFile);
 }
 
 void TNetPlay::Start(const QUrl& Url, const TRequest& First, const QString& Certificate) {
@@ -319,7 +324,8 @@ bool TNetPlay::TakeClick(int X, int Y) {
         return false;
     TSession& session = Form.Game();
     const TNetGame& game = Client->Game;
-    if (!session.Board || !game.Board)
+    // A watcher's click changes nothing.
+    if (!session.Board || !game.Board || game.Seat == TStone::Empty)
         return true;
     const std::int32_t point = session.Board->NearestPoint(Form.Image(), X, Y);
     if (game.MyTurn()) {
@@ -335,7 +341,8 @@ bool TNetPlay::TakeClick(int X, int Y) {
 bool TNetPlay::TakeUndo() {
     if (!Client)
         return false;
-    Send(TNetGame::Simple(TRequestKind::Undo));
+    if (Client->Game.Seat != TStone::Empty)
+        Send(TNetGame::Simple(TRequestKind::Undo));
     return true;
 }
 
@@ -392,7 +399,8 @@ void TNetPlay::Arrived(const TEvent& Event) {
         Lock(true);
         break;
     case TEventKind::UndoAsked:
-        if (Event.Seat != game.Seat) {
+        // The opponent's request; a watcher is asked nothing.
+        if (game.Seat != TStone::Empty && Event.Seat != game.Seat) {
             TRequest reply = TNetGame::Simple(TRequestKind::UndoReply);
             reply.Accept = Form.TheDesktop().AskQuestion(
                 &Form.Window(), QStringLiteral("Your opponent asks to take back a move. Allow it?"));
@@ -400,7 +408,7 @@ void TNetPlay::Arrived(const TEvent& Event) {
         }
         break;
     case TEventKind::UndoDeclined:
-        if (Event.Seat != game.Seat)
+        if (game.Seat != TStone::Empty && Event.Seat != game.Seat)
             Form.TheDesktop().ShowMessage(&Form.Window(),
                                           QStringLiteral("Your opponent keeps the move."));
         break;
@@ -489,11 +497,12 @@ void TNetPlay::PaintMarks(QPainter& Painter) const {
 void TNetPlay::Update() {
     const bool on = Client != nullptr;
     const TNetGame* game = on ? &Client->Game : nullptr;
-    PassAction->setEnabled(on && game->MyTurn());
-    UndoAction->setEnabled(on && game->Phase == TPhase::Playing);
-    ResignAction->setEnabled(on && (game->Phase == TPhase::Playing || game->Phase == TPhase::Counting));
-    AgreeAction->setEnabled(on && game->Phase == TPhase::Counting);
-    ResumeAction->setEnabled(on && game->Phase == TPhase::Counting);
+    const bool playing = on && game->Seat != TStone::Empty; // not only watching
+    PassAction->setEnabled(playing && game->MyTurn());
+    UndoAction->setEnabled(playing && game->Phase == TPhase::Playing);
+    ResignAction->setEnabled(playing && (game->Phase == TPhase::Playing || game->Phase == TPhase::Counting));
+    AgreeAction->setEnabled(playing && game->Phase == TPhase::Counting);
+    ResumeAction->setEnabled(playing && game->Phase == TPhase::Counting);
     SayAction->setEnabled(on && game->Seated());
     LeaveAction->setEnabled(on);
     if (!on) {
@@ -505,13 +514,18 @@ void TNetPlay::Update() {
     parts << QStringLiteral("Network game");
     if (game->Seated())
         parts << QStringLiteral("you are %1").arg(ColourText(game->Seat));
+    else if (game->Seat == TStone::Empty && game->Board)
+        parts << QStringLiteral("watching");
     if (!Client->Connected())
         parts << QStringLiteral("connecting");
     switch (game->Phase) {
     case TPhase::Waiting: parts << QStringLiteral("waiting for your friend"); break;
     case TPhase::Playing:
-        parts << (game->MyTurn() ? QStringLiteral("your move") : QStringLiteral("their move"));
-        if (game->UndoBy == game->Seat)
+        if (!playing)
+            parts << QStringLiteral("%1 to move").arg(ColourText(MoverOf(game->Moves.size())));
+        else
+            parts << (game->MyTurn() ? QStringLiteral("your move") : QStringLiteral("their move"));
+        if (playing && game->UndoBy == game->Seat)
             parts << QStringLiteral("undo asked");
         break;
     case TPhase::Counting:

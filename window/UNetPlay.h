@@ -38,6 +38,7 @@ struct TJoinChoice {
     QUrl Address;
     QString Code;
     QString CertificateFile; // a relay's own certificate to trust; empty: the system's
+    bool Watch = false;      // only watch the game: no seat, nothing asked
 };
 
 class TNetDialogs {

@@ -160,6 +160,19 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     guest.Form->NetPlay->JoinAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return guest.Game().Phase == TPhase::Playing; }));
     EXPECT_EQ(guest.Game().Seat, TStone::Black);
+    // A third window only watches: it sees the game, and its click and Undo change nothing.
+    TPlayerWindow watcher;
+    watcher.Dialogs->Join = TJoinChoice{QUrl(host.Dialogs->Address), host.Dialogs->Code, {}, true};
+    watcher.Form->NetPlay->JoinAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return watcher.Game().Board != nullptr; }));
+    EXPECT_TRUE(watcher.Form->NetPlay->Line->text().contains(QStringLiteral("watching")));
+    EXPECT_FALSE(watcher.Form->NetPlay->PassAction->isEnabled());
+    watcher.Form->Redraw();
+    watcher.ClickPoint(FreePoint(watcher, 0));
+    watcher.Form->UndoButton->click();
+    QTest::qWait(200);
+    EXPECT_EQ(host.Steps(), 0);
+    EXPECT_FALSE(watcher.Game().HadError) << "nothing was even asked";
     const QString& start = guest.Form->TermsBar->ClockLabel->text();
     EXPECT_TRUE(start.contains(QStringLiteral("Black 5:00")) && start.contains(QStringLiteral("White 5:00")))
         << start.toStdString();
@@ -167,7 +180,8 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     const int stone = FreePoint(guest, 0);
     guest.ClickPoint(stone);
     ASSERT_TRUE(WaitFor([&] { return host.Steps() == 1; }));
-    for (TPlayerWindow* window : {&host, &guest}) {
+    ASSERT_TRUE(WaitFor([&] { return watcher.Steps() == 1; }));
+    for (TPlayerWindow* window : {&host, &guest, &watcher}) {
         const QString faces = window->Form->TermsBar->ClockText();
         EXPECT_TRUE(faces.contains(QStringLiteral("\u25b8 White"))) << faces.toStdString();
         EXPECT_EQ(window->Form->Session.Notes.Clock.TimeAt(1, TStone::Black).Main / 1000, 309)
@@ -189,11 +203,14 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     host.ClickPoint(stone);
     EXPECT_TRUE(host.Form->Input->Overlay.Hint.isEmpty()) << "a mark, not a refused stone";
     ASSERT_TRUE(WaitFor([&] { return guest.Game().Dead.size() == 1; }));
-    for (TPlayerWindow* window : {&host, &guest})
+    ASSERT_TRUE(WaitFor([&] { return watcher.Game().Dead.size() == 1; }));
+    watcher.Form->Redraw();
+    for (TPlayerWindow* window : {&host, &guest, &watcher})
         EXPECT_GT(centre(*window).lightness(), 200) << "a white cross over it";
     guest.Form->NetPlay->ResumeAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return host.Game().Phase == TPhase::Playing; }));
     EXPECT_LT(centre(host).lightness(), 100) << "no mark once play resumes";
+    watcher.Form.reset();
     host.Form.reset();
     guest.Form.reset();
     ForgetGlobals();
