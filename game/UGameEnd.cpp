@@ -10,17 +10,38 @@ bool GameEnded(const TBoard& Board) {
     return Board.IsPass(Board.Current) && Board.IsPass(Board.Current - 1);
 }
 
-bool MayResign(const TBoard& Board, TStone Side) {
-    const bool handicap = Side == TStone::White && std::max(Board.Current, Board.RedoLimit) >= 1 &&
-                          Board.StepAt(1).Action == TAction::Setup &&
-                          Board.StepAt(1).Colour == TStone::Black &&
-                          Board.StepAt(1).Stones.size() >= 2;
-    if (!handicap)
-        return true;
+namespace {
+// Black's handicap stones: the game's first step when it sets two or more black stones.
+std::int32_t HandicapOf(const TBoard& Board) {
+    if (std::max(Board.Current, Board.RedoLimit) < 1)
+        return 0;
+    const TStep& first = Board.StepAt(1);
+    const auto count = static_cast<std::int32_t>(first.Stones.size());
+    return first.Action == TAction::Setup && first.Colour == TStone::Black && count >= 2 ? count
+                                                                                          : 0;
+}
+
+std::int32_t StonesOn(const TBoard& Board) {
     std::int32_t stones = 0;
     for (std::int32_t p = 0; p < Board.PointCount; ++p)
         stones += Board.Position().Colours[static_cast<std::size_t>(p)] != TStone::Empty;
-    return 2 * stones >= Board.PointCount;
+    return stones;
+}
+} // namespace
+
+bool MayResign(const TBoard& Board, TStone Side) {
+    if (Side != TStone::White || HandicapOf(Board) == 0)
+        return true;
+    return 2 * StonesOn(Board) >= Board.PointCount;
+}
+
+double HandicapKomi(const TBoard& Board) {
+    const std::int32_t handicap = HandicapOf(Board);
+    if (handicap == 0 || Board.PointCount == 0)
+        return 0;
+    const double left = 1 - 2.0 * StonesOn(Board) / Board.PointCount;
+    // Whole points, so that the search's komi keeps the game's half point.
+    return left > 0 ? std::round(7.0 * handicap * left) : 0;
 }
 
 std::string ResultText(std::int32_t Difference, double Komi) {

@@ -19,6 +19,12 @@ bool GameEnded(const TBoard& Board);
 // asked for.
 bool MayResign(const TBoard& Board, TStone Side);
 
+// The komi the computer's move search adds in a handicap game (as MayResign knows it): the
+// handicap's worth, 7 points a stone, falling to nothing as the stones on the board reach
+// half its points. With it White's search is not hopeless from the start, and Black's does not
+// spend a lead it has by the handicap alone; nothing in an even game.
+double HandicapKomi(const TBoard& Board);
+
 // The result of a count: Black's score minus White's, komi not yet taken, and komi. "B+11.5",
 // "W+0.5", or "Draw" for an even count.
 std::string ResultText(std::int32_t Difference, double Komi);

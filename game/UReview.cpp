@@ -1,6 +1,7 @@
 #include "game/UReview.h"
 
 #include "game/UAnalyser.h"
+#include "player/UThinker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,7 @@ void TReview::Start(TBoard& Board, const TGameTerms& Terms) {
     Job->Active.store(threads);
     for (std::int32_t t = 0; t < threads; ++t)
         Workers.emplace_back([this, t] {
+            YieldToTheWindow(); // the window stays usable while the review runs
             TJob& job = *Job;
             TPlayer& player = *job.Players[static_cast<std::size_t>(t)];
             for (;;) {

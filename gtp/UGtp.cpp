@@ -542,7 +542,9 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     const std::vector<TStone>& colours = position.Colours;
     const std::vector<TMove> moves = State.Moves();
     Player->SetPosition(position);
-    Player->Komi = State.Komi;
+    // A move's search in a handicap game plays against the handicap's worth as well; the
+    // score's search counts the game's komi alone.
+    Player->Komi = State.Komi + (AtLeast > 0 ? 0 : HandicapKomi(board));
     Player->Count = State.Count;
     Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
     Player->Captives = board.Position().Captives;

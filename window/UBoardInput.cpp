@@ -27,6 +27,7 @@ bool TBoardInput::BoardReady() const {
 TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
     TBoardImage& image = Form.Image();
     image.Hover = [this](int X, int Y, bool Shift) { Hover(X, Y, Shift); };
+    image.Press = [this] { Press(); };
     image.Drag = [this](int DX, int DY) { Drag(DX, DY); };
     image.Wheel = [this](int Steps, bool Across) { Wheel(Steps, Across); };
     image.Key = [this](int K, Qt::KeyboardModifiers M) { return Key(K, M); };

@@ -555,7 +555,7 @@ void TMainForm::TermsClick() {
     if (!chosen)
         return;
     Terms = chosen->Terms;
-    Opponent->Game.Level = level;
+    Opponent->LevelChanged(level);
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         StoreTerms(*settings, Terms);
         StoreLevel(*settings, level);
@@ -975,7 +975,7 @@ void TMainForm::CreateComforts() {
     // Before the first board is made, so that it is played under them.
     if (const std::unique_ptr<QSettings> settings = Desktop.Settings()) {
         Terms = RestoreTerms(*settings);
-        Opponent->Game.Level = RestoreLevel(*settings);
+        Opponent->LevelChanged(RestoreLevel(*settings));
     }
     boardImage->RatioChanged = [this] { Redraw(); };
     PlaceClient();

@@ -181,6 +181,11 @@ void TOpponent::OpponentChoiceChange() {
     ShowGameState();
 }
 
+void TOpponent::LevelChanged(std::int32_t Level) {
+    Game.Level = std::clamp(Level, 1, MaxLevel);
+    TimeChoice->setEnabled(Game.Level == MaxLevel);
+}
+
 void TOpponent::TimeChoiceChange() {
     Game.SecondsPerMove =
         ThinkingSeconds[static_cast<std::size_t>(std::clamp(TimeChoice->currentIndex(), 0, 3))];

@@ -62,6 +62,9 @@ public:
     void CountButtonClick();
     void OpponentChoiceChange();
     void TimeChoiceChange();
+    // The computer's strength: below the top level a budget of its own, and the thinking time
+    // is not asked.
+    void LevelChanged(std::int32_t Level);
     void OwnershipCheckClick();
 
     // The dead marks and, with the option on, each point's estimated owner as a square of

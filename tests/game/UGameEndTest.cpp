@@ -103,8 +103,9 @@ TEST_F(GameEndTest, ResultsAreWrittenAsPlayersWriteThem) {
         EXPECT_EQ(ResultText(c.Difference, c.Komi), c.Text) << c.Difference << " " << c.Komi;
 }
 
-// White against a handicap plays on until half the board holds stones; otherwise either side
-// may give up at any time.
+// White against a handicap plays on until half the board holds stones, and the move search
+// plays against the handicap's worth, 7 points a stone falling to nothing there; otherwise
+// either side may give up at any time and the komi is the game's.
 TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
     struct Case {
         std::int32_t Handicap;
@@ -112,10 +113,12 @@ TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
         // last point back, so that nothing is taken.
         std::int32_t StonesAfter;
         bool WhiteMay, BlackMay;
+        double Komi; // 7 x handicap x (1 - 2 x stones / 81), rounded
     };
     const Case cases[] = {
-        {0, 0, true, true},   {0, 10, true, true},  {5, 0, false, true},
-        {5, 35, false, true}, {5, 36, true, true},  {2, 39, true, true},
+        {0, 0, true, true, 0},   {0, 10, true, true, 0},  {5, 0, false, true, 31},
+        {5, 20, false, true, 13}, {5, 35, false, true, 0}, {5, 36, true, true, 0},
+        {2, 39, true, true, 0},
     };
     for (const Case& c : cases) {
         TGameTerms terms;
@@ -132,10 +135,12 @@ TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
         EXPECT_EQ(MayResign(*Session.Board, TStone::White), c.WhiteMay) << c.Handicap << " "
                                                                        << c.StonesAfter;
         EXPECT_EQ(MayResign(*Session.Board, TStone::Black), c.BlackMay);
+        EXPECT_EQ(HandicapKomi(*Session.Board), c.Komi);
     }
     // A single setup stone is a position, not a handicap.
     ASSERT_TRUE(Session.NewGame(KindNormal, {9, 9, 6, 5}, TGameTerms{}));
     const TSetupStone one[] = {{At(5, 5), TStone::Black}};
     ASSERT_EQ(Session.Board->PlaceStones(one), 1);
     EXPECT_TRUE(MayResign(*Session.Board, TStone::White));
+    EXPECT_EQ(HandicapKomi(*Session.Board), 0);
 }

@@ -115,6 +115,7 @@ TEST_F(TermsTest, AgreedTermsAreRememberedForTheNextRun) {
     Desktop.LevelAnswer = 3;
     Form->TermsClick();
     EXPECT_EQ(Form->Opponent->Game.Level, 3);
+    EXPECT_FALSE(Form->Opponent->TimeChoice->isEnabled()); // the level's budget, not the time
     Form.reset();
     Form = std::make_unique<TMainForm>(Desktop);
     EXPECT_EQ(Form->Terms, terms);
