@@ -49,7 +49,8 @@ std::int32_t TBoardInput::NextStonePoint() const {
     // No stone under the mouse where a click would not play one.
     if (!Overlay.Marks.NextStone || Mouse.x() < 0 || !BoardReady() ||
         Form.Parts().Opponent->ComputersTurn() || Form.Parts().Opponent->Counting() ||
-        (Form.Parts().NetPlay && Form.Parts().NetPlay->Counting()) ||
+        (Form.Parts().NetPlay && Form.Parts().NetPlay->Active() &&
+         !Form.Parts().NetPlay->MyTurn()) ||
         Form.Game().Board->Position().ToMove == TStone::Empty || Form.Game().Board->PointCount <= 0)
         return -1;
     const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), Mouse.x(), Mouse.y());
