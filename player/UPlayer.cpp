@@ -500,8 +500,7 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
 
 const TNode* TPlayer::ReusableRoot() const {
     if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
-        Kept->Count != Count ||
-        Kept->Stones.size() != Stones.size())
+        Kept->Count != Count || Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
     std::int32_t ours = NoPoint, theirs = NoPoint;
@@ -645,7 +644,8 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         const TNode* children = shared.Tree.Children(root);
         // The pass is the last child: the others are the legal moves.
         if (random.Below(1'000'000) < Limits.Noise * 1'000'000 && root.ChildCount > 1)
-            result.Move = children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
+            result.Move =
+                children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
     }
     int low = 0;
     if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))

@@ -247,10 +247,8 @@ TEST(PlayerCount, TheSearchAndThePassJudgeByTheCountInForce) {
         bool BlackWins;
     };
     const Case cases[] = {
-        {TCountRule::Area, 0, 0, 2.5, true},
-        {TCountRule::Territory, 0, 0, -2.5, false},
-        {TCountRule::Territory, 5, 0, 2.5, true},
-        {TCountRule::Territory, 5, 1, 1.5, true},
+        {TCountRule::Area, 0, 0, 2.5, true},      {TCountRule::Territory, 0, 0, -2.5, false},
+        {TCountRule::Territory, 5, 0, 2.5, true}, {TCountRule::Territory, 5, 1, 1.5, true},
         {TCountRule::Area, 0, 4, 2.5, true},
     };
     for (const Case& c : cases) {
@@ -287,8 +285,7 @@ TEST(PlayerCount, UnderTheTerritoryCountEveryStoneCostsAPoint) {
         d.Board->Play({TStone::White, NoPoint, true});
         d.Player->SetPosition(*d.Board);
         d.Player->Count = count;
-        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint,
-                  count == TCountRule::Area);
+        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint, count == TCountRule::Area);
     }
 }
 
