@@ -9,6 +9,17 @@
 namespace {
 constexpr double NoLink = 1e10;
 constexpr TColor MonoGrey = 0x999999;
+
+// Every stone's key, StoneKey(P, Colour) at [Colour == White][P], worked out when the program
+// is built: taking a large group off looks its keys up, a fraction of working each out.
+constexpr auto StoneKeys = [] {
+    std::array<std::array<std::uint64_t, MaxPoints>, 2> keys{};
+    for (std::int32_t p = 0; p < MaxPoints; ++p) {
+        keys[0][static_cast<std::size_t>(p)] = StoneKey(p, TStone::Black);
+        keys[1][static_cast<std::size_t>(p)] = StoneKey(p, TStone::White);
+    }
+    return keys;
+}();
 } // namespace
 
 TBoard::TBoard() = default;
@@ -19,6 +30,7 @@ void TBoard::SetPointCount(std::int32_t Count) {
     Points.resize(static_cast<std::size_t>(std::max(Count, 0)));
     for (TBoardPoint& point : Points)
         point.NeighbourCount = 0;
+    LinkLists.assign(Points.size(), TLinkList{});
 }
 
 void TBoard::Link(std::int32_t A, std::int32_t B) {
@@ -26,6 +38,10 @@ void TBoard::Link(std::int32_t A, std::int32_t B) {
     a.Neighbours[static_cast<std::size_t>(a.NeighbourCount++)] = B;
     TBoardPoint& b = Points[static_cast<std::size_t>(B)];
     b.Neighbours[static_cast<std::size_t>(b.NeighbourCount++)] = A;
+    TLinkList& listA = LinkLists[static_cast<std::size_t>(A)];
+    listA.Neighbours[static_cast<std::size_t>(listA.Count++)] = B;
+    TLinkList& listB = LinkLists[static_cast<std::size_t>(B)];
+    listB.Neighbours[static_cast<std::size_t>(listB.Count++)] = A;
 }
 
 double TBoard::Distance3D(std::int32_t A, std::int32_t B) const {
@@ -169,13 +185,15 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
         return TRefusal::Occupied;
     const TPosition* forbidden = Forbidden(Move);
 
-    // The slot above may hold a redo position; keep a copy so a refusal can put it back.
-    TPosition* above = History[static_cast<std::size_t>(Current + 1)].get();
+    // The slot above may hold a redo position: it trades buffers with Spare, so that a
+    // refusal can trade them back, and the trial is played in Spare's. A buffer beyond the
+    // redo line holds no position of the game and is played in as it is.
+    TPosition* above =
+        Current < RedoLimit ? History[static_cast<std::size_t>(Current + 1)].get() : nullptr;
     if (above != nullptr) {
         if (!Spare)
             Spare = NewPositionBuffer();
-        CopyPosition(*above, *Spare);
-        Spare->Step = above->Step;
+        std::swap(*above, *Spare);
     }
     const TStone side = Position().ToMove;
     const TStone mover = Move.Colour;
@@ -189,12 +207,9 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
     // Captures come before the suicide test.
     const TStone enemy = Opponent(mover);
     bool captured = false;
-    const TBoardPoint& point = Points[p];
-    for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
-        const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
+    for (const std::int32_t n : Links()(Move.Point))
         if (position.Colours[static_cast<std::size_t>(n)] == enemy && RemoveGroup(n, false) > 0)
             captured = true;
-    }
     TRefusal refusal =
         captured || RemoveGroup(Move.Point, false) == 0 ? TRefusal::None : TRefusal::Suicide;
     position.ToMove = Move.Alternate ? enemy : mover;
@@ -208,11 +223,8 @@ TRefusal TBoard::PlayStep(const TMove& Move) {
     if (refusal != TRefusal::None) {
         PopPosition();
         Position().ToMove = side;
-        // A buffer made for the trial stays above the line for the next move to reuse.
-        if (above != nullptr) {
-            CopyPosition(*Spare, *above);
-            above->Step = Spare->Step;
-        }
+        if (above != nullptr)
+            std::swap(*above, *Spare);
         return refusal;
     }
     position.Step.Action = TAction::Stone;
@@ -427,15 +439,18 @@ TFloodScratch& TBoard::Floods() const {
 std::int32_t TBoard::RemoveGroup(std::int32_t P, bool Forced) {
     TPosition& position = Position();
     const TStone colour = position.Colours[static_cast<std::size_t>(P)];
-    std::int32_t found = 0;
-    const bool breathes = ::GroupBreathes(Floods(), P, colour, Links(), ColourOf(), found, !Forced);
-    if (breathes && !Forced)
+    const std::int32_t found = GroupToTake(Floods(), position.Colours, P, Links(), Forced);
+    if (found == 0)
         return 0; // a liberty: the group stays
+    // Every stone found is of the group's colour.
+    const std::uint64_t* const keys = StoneKeys[colour == TStone::White ? 1 : 0].data();
+    std::uint64_t hash = position.Hash;
     for (const std::int32_t p : FloodState.Flooded(found)) {
-        position.Hash ^= StoneKey(p, position.Colours[static_cast<std::size_t>(p)]);
+        hash ^= keys[p];
         position.Colours[static_cast<std::size_t>(p)] = TStone::Empty;
         position.MoveNumbers[static_cast<std::size_t>(p)] = 0;
     }
+    position.Hash = hash;
     position.Captives[colour] += found;
     return found;
 }

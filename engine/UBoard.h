@@ -18,6 +18,7 @@
 
 constexpr std::int32_t MaxPoints = 10000;
 constexpr std::int32_t MaxNeighbours = 4;
+static_assert(MaxNeighbours <= static_cast<std::int32_t>(MaxLinks)); // the floods' bound
 constexpr std::int32_t MaxHistory = 10000; // slots 0 to MaxHistory
 // Move numbers are stored in 16 bits: every position is copied on every move, and the
 // narrower buffers make that copy and the history's memory much smaller.
@@ -174,10 +175,10 @@ public:
 
     // The graph and the current stones as the floods (engine/UFloods.h) read them.
     auto Links() const {
-        return [points = Points.data()](std::int32_t P) {
-            const TBoardPoint& point = points[P];
-            return std::span<const std::int32_t>(point.Neighbours.data(),
-                                                 static_cast<std::size_t>(point.NeighbourCount));
+        return [lists = LinkLists.data()](std::int32_t P) {
+            const TLinkList& list = lists[P];
+            return std::span<const std::int32_t>(list.Neighbours.data(),
+                                                 static_cast<std::size_t>(list.Count));
         };
     }
     auto ColourOf() const {
@@ -228,11 +229,19 @@ private:
     bool GroupBreathes(std::int32_t Start, TStone Colour, std::int32_t Filled, TStone Mover,
                        std::int32_t& Size) const;
 
+    // Each point's links again, packed: a flood over a large group reads only these, and a
+    // point's whole record is several times their size. Kept by SetPointCount and Link.
+    struct TLinkList {
+        std::array<std::int32_t, MaxNeighbours> Neighbours{};
+        std::int32_t Count = 0;
+    };
+    std::vector<TLinkList> LinkLists;
     // Scratch state of the floods, kept here so that a click allocates nothing.
     mutable TFloodScratch FloodState;
     mutable std::vector<double> LinkLengths;
     mutable std::vector<std::int32_t> Taken; // the stones a trial move would capture
-    // Holds the position a refused move would otherwise have overwritten.
+    // Holds the redo position a stone's trial would otherwise overwrite, until the stone is
+    // accepted or refused; its buffers are traded, not copied.
     std::unique_ptr<TPosition> Spare;
 };
 

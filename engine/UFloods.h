@@ -13,6 +13,9 @@
 #include <span>
 #include <vector>
 
+// No point of any graph has more links.
+constexpr std::size_t MaxLinks = 4;
+
 // Scratch state of the floods, sized to the board, so that a flood allocates nothing. A point
 // is in the current flood when its mark equals Visit.
 class TFloodScratch {
@@ -62,7 +65,11 @@ std::int32_t Flood(TFloodScratch& Scratch, std::int32_t Start, const TLinks& Lin
     found[size++] = Start;
     marks[Start] = visit;
     for (std::int32_t next = 0; next < size; ++next) {
-        for (const std::int32_t n : Links(found[next])) {
+        const auto links = Links(found[next]);
+        // Bounded, as in GroupToTake.
+        const std::size_t count = std::min(links.size(), MaxLinks);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t n = links[k];
             if (marks[n] == visit)
                 continue;
             const TFloodStep step = Step(n);
@@ -99,6 +106,52 @@ bool GroupBreathes(TFloodScratch& Scratch, std::int32_t Start, TStone Colour, co
         },
         stopped);
     return liberty;
+}
+
+// What a stone being taken off stands as in the colours while GroupToTake floods its group.
+constexpr TStone Taking = static_cast<TStone>(3);
+
+// The group of the stone on Start, to be taken off when it has no empty neighbour, or in any
+// case when Forced: returns the number of its stones, which stand in Scratch.Found in flood
+// order and as Taking in Colours, for the caller to take off; or 0 for a group that breathes
+// (Forced false), with Colours as they were. The flood marks its stones in Colours instead of
+// a visit: a link then tests one array, not two, and taking a large group off is the slowest
+// move there is.
+template <class TLinks>
+std::int32_t GroupToTake(TFloodScratch& Scratch, std::span<TStone> Colours, std::int32_t Start,
+                         const TLinks& Links, bool Forced) {
+    TStone* const colours = Colours.data();
+    std::int32_t* const found = Scratch.Found.data();
+    const TStone colour = colours[Start];
+    std::int32_t size = 0;
+    bool liberty = false;
+    found[size++] = Start;
+    colours[Start] = Taking;
+    for (std::int32_t next = 0; next < size; ++next) {
+        const auto links = Links(found[next]);
+        // Bounded, so that the compiler lays each link's tests out apart: on a lattice the
+        // k-th link keeps its direction, and the predictor learns each direction's pattern.
+        const std::size_t count = std::min(links.size(), MaxLinks);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t n = links[k];
+            const TStone stone = colours[n];
+            if (stone == colour) {
+                colours[n] = Taking;
+                found[size++] = n;
+            } else if (stone == TStone::Empty) {
+                liberty = true;
+                if (!Forced)
+                    break;
+            }
+        }
+        if (liberty && !Forced)
+            break;
+    }
+    if (!liberty || Forced)
+        return size;
+    for (std::int32_t k = 0; k < size; ++k)
+        colours[found[k]] = colour;
+    return 0;
 }
 
 // The whole group of the stone on P: its points, in flood order.

@@ -85,8 +85,8 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
         if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
             limits.Seconds = clock;
     }
-    const double komi = Session.Notes.Terms.Komi +
-                        (Why == TPurpose::Move ? HandicapKomi(*Session.Board) : 0);
+    const double komi =
+        Session.Notes.Terms.Komi + (Why == TPurpose::Move ? HandicapKomi(*Session.Board) : 0);
     Thinker.Start(*Session.Board, limits, komi, Changes, Session.Notes.Terms.Count);
     Running = Why;
 }

@@ -18,7 +18,7 @@ std::int32_t HandicapOf(const TBoard& Board) {
     const TStep& first = Board.StepAt(1);
     const auto count = static_cast<std::int32_t>(first.Stones.size());
     return first.Action == TAction::Setup && first.Colour == TStone::Black && count >= 2 ? count
-                                                                                          : 0;
+                                                                                         : 0;
 }
 
 std::int32_t StonesOn(const TBoard& Board) {

@@ -349,16 +349,23 @@ TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) 
             const TCandidate& c = Progress.Candidates[k];
             if (c.Visits == 0)
                 continue;
-            line += (line.empty() ? "info move " : " info move ") + VertexName(board, c.Move) +
-                    " visits " + std::to_string(c.Visits) + " winrate ";
+            const auto words = [&](std::initializer_list<std::string> Words) {
+                for (const std::string& word : Words) {
+                    if (!line.empty())
+                        line += ' ';
+                    line += word;
+                }
+            };
+            words({"info", "move", VertexName(board, c.Move), "visits", std::to_string(c.Visits),
+                   "winrate"});
             if (Kata)
-                line += Fixed(c.WinRate, 6) + " scoreMean " + Fixed(side * Progress.ScoreLead, 2) +
-                        " scoreLead " + Fixed(side * Progress.ScoreLead, 2);
+                words({Fixed(c.WinRate, 6), "scoreMean", Fixed(side * Progress.ScoreLead, 2),
+                       "scoreLead", Fixed(side * Progress.ScoreLead, 2)});
             else
-                line += std::to_string(std::lround(c.WinRate * 10000));
-            line += " order " + std::to_string(k) + " pv";
+                words({std::to_string(std::lround(c.WinRate * 10000))});
+            words({"order", std::to_string(k), "pv"});
             for (const std::int32_t move : c.Line)
-                line += " " + VertexName(board, move);
+                words({VertexName(board, move)});
         }
         if (line.empty())
             return;
@@ -527,10 +534,7 @@ TSearchPosition TGtpEngine::PositionFor(TStone Colour) const {
     position.OpponentPassed =
         !moves.empty() && moves.back().Point == NoPoint && moves.back().Colour != Colour;
     if (board.Repetition == TRepetitionRule::Superko)
-        for (std::int32_t p = 0; p < board.PointCount; ++p)
-            if (position.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
-                board.Refusal({Colour, p, true}) == TRefusal::Repetition)
-                position.Refused.push_back(p);
+        position.Refused = SuperkoRefusals(board, Colour);
     return position;
 }
 

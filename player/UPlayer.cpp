@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 using TClock = std::chrono::steady_clock;
@@ -458,6 +459,59 @@ TPlayer::TPlayer(const TBoard& Board)
 
 TPlayer::~TPlayer() = default;
 
+std::vector<std::int32_t> SuperkoRefusals(const TBoard& Board, TStone Mover) {
+    // Only a stone whose position's hash some earlier position has can bring one back. A stone
+    // that takes no enemy group in atari captures nothing, so its hash is known at once; the
+    // board is asked about the few others. Asking about every point costs the points times
+    // the history.
+    const TPosition& now = Board.Position();
+    const auto n = static_cast<std::size_t>(Board.PointCount);
+    const auto colour = [&](std::int32_t P) { return now.Colours[static_cast<std::size_t>(P)]; };
+    const TStone enemy = Opponent(Mover);
+    std::unordered_set<std::uint64_t> earlier;
+    for (std::int32_t i = 0; i <= Board.Current; ++i)
+        earlier.insert(Board.History[static_cast<std::size_t>(i)]->Hash);
+    // Each enemy group's liberties, counted once.
+    std::vector<std::int32_t> group(n, -1), counted(n, -1), liberties, stack;
+    for (std::int32_t start = 0; start < Board.PointCount; ++start) {
+        if (colour(start) != enemy || group[static_cast<std::size_t>(start)] >= 0)
+            continue;
+        const auto id = static_cast<std::int32_t>(liberties.size());
+        liberties.push_back(0);
+        group[static_cast<std::size_t>(start)] = id;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const std::int32_t q = stack.back();
+            stack.pop_back();
+            for (const std::int32_t m : Board.Links()(q)) {
+                const auto at = static_cast<std::size_t>(m);
+                if (colour(m) == TStone::Empty && counted[at] != id) {
+                    counted[at] = id;
+                    ++liberties.back();
+                } else if (colour(m) == enemy && group[at] < 0) {
+                    group[at] = id;
+                    stack.push_back(m);
+                }
+            }
+        }
+    }
+    std::vector<std::int32_t> refused;
+    for (std::int32_t p = 0; p < Board.PointCount; ++p) {
+        if (colour(p) != TStone::Empty)
+            continue;
+        bool captures = false;
+        for (const std::int32_t m : Board.Links()(p)) {
+            const std::int32_t g = group[static_cast<std::size_t>(m)];
+            captures |= g >= 0 && liberties[static_cast<std::size_t>(g)] == 1;
+        }
+        if (!captures && !earlier.contains(now.Hash ^ StoneKey(p, Mover)))
+            continue;
+        if (Board.Refusal({Mover, p, true}) == TRefusal::Repetition)
+            refused.push_back(p);
+    }
+    return refused;
+}
+
 TSearchPosition SearchPositionOf(const TBoard& Board) {
     const TPosition& now = Board.Position();
     const auto n = static_cast<std::ptrdiff_t>(Board.PointCount);
@@ -469,12 +523,8 @@ TSearchPosition SearchPositionOf(const TBoard& Board) {
     position.OpponentPassed = Board.Current > 0 && Board.IsPass(Board.Current) &&
                               Board.StepAt(Board.Current).Colour == Opponent(now.ToMove);
     position.Captives = now.Captives;
-    // Under superko the board knows which stones would bring back an earlier position.
     if (Board.Repetition == TRepetitionRule::Superko)
-        for (std::int32_t p = 0; p < Board.PointCount; ++p)
-            if (now.Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
-                Board.Refusal({now.ToMove, p, true}) == TRefusal::Repetition)
-                position.Refused.push_back(p);
+        position.Refused = SuperkoRefusals(Board, now.ToMove);
     return position;
 }
 
@@ -500,8 +550,7 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
 
 const TNode* TPlayer::ReusableRoot() const {
     if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
-        Kept->Count != Count ||
-        Kept->Stones.size() != Stones.size())
+        Kept->Count != Count || Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
     std::int32_t ours = NoPoint, theirs = NoPoint;
@@ -645,7 +694,8 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         const TNode* children = shared.Tree.Children(root);
         // The pass is the last child: the others are the legal moves.
         if (random.Below(1'000'000) < Limits.Noise * 1'000'000 && root.ChildCount > 1)
-            result.Move = children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
+            result.Move =
+                children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
     }
     int low = 0;
     if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))

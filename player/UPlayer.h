@@ -119,6 +119,9 @@ struct TSearchPosition {
 // the stones taken so far and whether the last step was the opponent's pass; under the board's
 // positional superko, the stones it forbids now. Requires ToMove a colour.
 TSearchPosition SearchPositionOf(const TBoard& Board);
+// The empty points where a stone of Mover would bring back an earlier position of the board's
+// game (the board's Refusal says Repetition), in point order.
+std::vector<std::int32_t> SuperkoRefusals(const TBoard& Board, TStone Mover);
 
 // Switches for the heuristics, so that what each adds can be measured.
 struct TPlayerOptions {

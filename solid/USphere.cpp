@@ -133,22 +133,57 @@ void TSphere::DrawBackground(TImage& Image) {
     canvas.Brush.Bitmap = nullptr;
 }
 
+void TSphere::SetPointCount(std::int32_t Count) {
+    TBoard::SetPointCount(Count);
+    Kept = TKeptCurves{};
+}
+
+bool TSphere::KeptCurvesFit(const TSize& Size) const {
+    if (Kept.Size != Size || Kept.Ends.size() != static_cast<std::size_t>(std::max(PointCount, 0)))
+        return false;
+    for (std::size_t i = 0; i < Kept.Ends.size(); ++i)
+        if (Kept.Ends[i].X != Points[i].ScreenX || Kept.Ends[i].Y != Points[i].ScreenY)
+            return false;
+    return true;
+}
+
 void TSphere::DrawLines(TImage& Image) {
     // Asked once: a window's image may ask its screen each time.
     TCanvas& canvas = Image.Canvas();
     const TSize size{Image.Width(), Image.Height()};
+    if (KeptCurvesFit(size)) {
+        // The same calls DrawCurve makes, pen included.
+        const std::int32_t width = LineWidth();
+        for (std::size_t c = 0; c + 1 < Kept.Starts.size(); ++c) {
+            canvas.Pen.Color = clBlack;
+            canvas.Pen.Width = width;
+            const std::size_t first = Kept.Starts[c], end = Kept.Starts[c + 1];
+            canvas.MoveTo(Kept.Pixels[first].X, Kept.Pixels[first].Y);
+            for (std::size_t v = first + 1; v < end; ++v)
+                canvas.LineTo(Kept.Pixels[v].X, Kept.Pixels[v].Y);
+        }
+        return;
+    }
+    Kept = TKeptCurves{};
+    Kept.Size = size;
     Polar.resize(static_cast<std::size_t>(std::max(PointCount, 0)));
-    for (std::int32_t i = 0; i < PointCount; ++i)
+    for (std::int32_t i = 0; i < PointCount; ++i) {
         Polar[static_cast<std::size_t>(i)] = PolarOf(size, i);
+        const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
+        Kept.Ends.push_back({p.ScreenX, p.ScreenY});
+    }
     for (std::int32_t i = 0; i < PointCount; ++i) {
         const TBoardPoint& p = Points[static_cast<std::size_t>(i)];
         for (std::int32_t k = 0; k < p.NeighbourCount; ++k) {
             const std::int32_t n = p.Neighbours[static_cast<std::size_t>(k)];
-            if (n > i)
+            if (n > i) {
+                Kept.Starts.push_back(Kept.Pixels.size());
                 DrawCurve(canvas, size, i, n, Polar[static_cast<std::size_t>(i)],
-                          Polar[static_cast<std::size_t>(n)]);
+                          Polar[static_cast<std::size_t>(n)], &Kept.Pixels);
+            }
         }
     }
+    Kept.Starts.push_back(Kept.Pixels.size());
 }
 
 void TSphere::DrawLink(TImage& Image, std::int32_t A, std::int32_t B) {
@@ -167,7 +202,17 @@ TSphere::TPolar TSphere::PolarOf(const TSize& Size, std::int32_t P) const {
 }
 
 void TSphere::DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std::int32_t B,
-                        const TPolar& From, const TPolar& To) {
+                        const TPolar& From, const TPolar& To, std::vector<TPoint>* Drawn) {
+    const auto moveTo = [&](std::int32_t X, std::int32_t Y) {
+        Canvas.MoveTo(X, Y);
+        if (Drawn != nullptr)
+            Drawn->push_back({X, Y});
+    };
+    const auto lineTo = [&](std::int32_t X, std::int32_t Y) {
+        Canvas.LineTo(X, Y);
+        if (Drawn != nullptr)
+            Drawn->push_back({X, Y});
+    };
     Canvas.Pen.Color = clBlack;
     Canvas.Pen.Width = LineWidth();
     const TBoardPoint& a = Points[static_cast<std::size_t>(A)];
@@ -190,12 +235,12 @@ void TSphere::DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std:
                          ? 0
                          : 1000 / (1000 + Fourth(width / From.Radius) + Fourth(height / To.Radius));
 
-    Canvas.MoveTo(a.ScreenX, a.ScreenY);
+    moveTo(a.ScreenX, a.ScreenY);
     if (segments <= 0) // both ends on one pixel: nothing to draw beyond the move
         return;
     // At both ends the blend is the end itself, off by far less than the half pixel rounding
     // could turn; so the end pixels are taken as they are.
-    Canvas.LineTo(a.ScreenX, a.ScreenY);
+    lineTo(a.ScreenX, a.ScreenY);
     // The spiral's direction turns by one fixed rotation per segment instead of a sine and
     // cosine each; only a vertex near a rounding boundary, or a curve too long or too far
     // out to bound the drift, needs them worked out.
@@ -221,7 +266,7 @@ void TSphere::DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std:
             x = k * rho * std::cos(phi) + (1 - k) * lx + width * 0.5;
             y = k * rho * std::sin(phi) + (1 - k) * ly + height * 0.5;
         }
-        Canvas.LineTo(Round(x), Round(y));
+        lineTo(Round(x), Round(y));
     }
-    Canvas.LineTo(b.ScreenX, b.ScreenY);
+    lineTo(b.ScreenX, b.ScreenY);
 }

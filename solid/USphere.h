@@ -25,6 +25,8 @@ public:
     void Project() override;
     // Every link once, from its lower-numbered end, as a DrawLink curve.
     void DrawLines(TImage& Image) override;
+    // Also forgets the curves kept from the last DrawLines.
+    void SetPointCount(std::int32_t Count) override;
     // Turns the body by DX steps about the vertical screen axis, then DY steps about the
     // horizontal one; a step is 0.1 radian. The turns accumulate and are never re-orthonormalised.
     void Scroll(std::int32_t DX, std::int32_t DY) override;
@@ -45,13 +47,28 @@ private:
     };
     struct TSize {
         std::int32_t Width = 0, Height = 0;
+        friend bool operator==(const TSize&, const TSize&) = default;
     };
     TPolar PolarOf(const TSize& Size, std::int32_t P) const;
+    // Draws the curve and, with Drawn given, appends the pixel it moves to and each pixel it
+    // draws a line to.
     void DrawCurve(TCanvas& Canvas, const TSize& Size, std::int32_t A, std::int32_t B,
-                   const TPolar& From, const TPolar& To);
+                   const TPolar& From, const TPolar& To, std::vector<TPoint>* Drawn = nullptr);
+    // Whether the kept curves are the ones DrawLines would work out: every point on the
+    // pixel it had then, in an image of the same size. A curve depends on nothing else.
+    bool KeptCurvesFit(const TSize& Size) const;
 
     // Each point's polar position during DrawLines, worked out once for its four links.
     std::vector<TPolar> Polar;
+    // The last DrawLines' curves: a redraw that moves no point (a click, a stone taken off)
+    // draws them again through the same pixels without working them out.
+    struct TKeptCurves {
+        TSize Size;
+        std::vector<TPoint> Ends;    // each point's pixel when they were worked out
+        std::vector<TPoint> Pixels;  // each curve's MoveTo, then its LineTos, curve after curve
+        std::vector<std::size_t> Starts; // where each curve's pixels begin, and the end
+    };
+    TKeptCurves Kept;
 };
 
 // The pairs (i, j), i < j < PointCount, whose Distance3D is strictly below Limit, in the

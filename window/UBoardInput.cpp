@@ -28,6 +28,7 @@ bool TBoardInput::BoardReady() const {
 TBoardInput::TBoardInput(TFormLink& Form) : Form(Form) {
     TBoardImage& image = Form.Image();
     image.Hover = [this](int X, int Y, bool Shift) { Hover(X, Y, Shift); };
+    image.Press = [this] { Press(); };
     image.Drag = [this](int DX, int DY) { Drag(DX, DY); };
     image.Wheel = [this](int Steps, bool Across) { Wheel(Steps, Across); };
     image.Key = [this](int K, Qt::KeyboardModifiers M) { return Key(K, M); };
@@ -52,7 +53,8 @@ std::int32_t TBoardInput::NextStonePoint() const {
     // No stone under the mouse where a click would not play one.
     if (!Overlay.Marks.NextStone || Mouse.x() < 0 || !BoardReady() ||
         Form.Parts().Opponent->ComputersTurn() || Form.Parts().Opponent->Counting() ||
-        (Form.Parts().NetPlay && Form.Parts().NetPlay->Counting()) ||
+        (Form.Parts().NetPlay && Form.Parts().NetPlay->Active() &&
+         !Form.Parts().NetPlay->MyTurn()) ||
         Form.Game().Board->Position().ToMove == TStone::Empty || Form.Game().Board->PointCount <= 0)
         return -1;
     const std::int32_t p = Form.Game().Board->NearestPoint(Form.Image(), Mouse.x(), Mouse.y());

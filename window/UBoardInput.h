@@ -22,6 +22,8 @@ public:
 
     // The events of the image, in picture pixels.
     void Hover(int X, int Y, bool Shift);
+    // A new drag starts: what an earlier one left short of a step does not count.
+    void Press() { DragRest = {}; }
     void Drag(int DX, int DY);
     void Wheel(int Steps, bool Across);
     bool Key(int Key, Qt::KeyboardModifiers Modifiers);

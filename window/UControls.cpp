@@ -78,6 +78,8 @@ void TBoardImage::mousePressEvent(QMouseEvent* Event) {
     Pressed = true;
     Dragging = false;
     PressedAt = DraggedTo = Device(Event->position());
+    if (Press)
+        Press();
     if (Hover)
         Hover(-1, -1, false);
 }

@@ -39,6 +39,8 @@ public:
     int DragDistance = 4;
 
     std::function<void(int X, int Y, bool Shift)> MouseUp;
+    // A button went down: what follows is a new drag.
+    std::function<void()> Press;
     // The mouse moved this far, in device pixels, with a button held.
     std::function<void(int DX, int DY)> Drag;
     // The mouse is over this pixel with no button held; X < 0 when it left the image.

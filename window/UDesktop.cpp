@@ -88,9 +88,8 @@ std::unique_ptr<QSettings> TQtDesktop::Settings() const {
 
 std::optional<TTermsPreset> TQtDesktop::AskTerms(QWidget* Parent, const TGameTerms& Terms,
                                                  std::int32_t& Level) {
-    return RunTermsDialog(Parent, Terms, Level, [this, Parent](const QString& Text) {
-        ShowMessage(Parent, Text);
-    });
+    return RunTermsDialog(Parent, Terms, Level,
+                          [this, Parent](const QString& Text) { ShowMessage(Parent, Text); });
 }
 
 std::optional<int> TQtDesktop::AskChoice(QWidget* Parent, const QString& Title,

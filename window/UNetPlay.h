@@ -85,6 +85,8 @@ public:
     void PaintMarks(QPainter& Painter) const;
     // A network game is being counted: a click marks a group rather than plays.
     bool Counting() const { return Client && Client->Game.Phase == TPhase::Counting; }
+    // This player's stone is what a click asks for now.
+    bool MyTurn() const { return Client && Client->Game.MyTurn(); }
 
     void Host();
     void Join();

@@ -16,7 +16,7 @@
 namespace {
 struct TEnding {
     std::int32_t Moves = 0;
-    std::int32_t AfterPass = 0; // stones after the first pass of the game
+    std::int32_t AfterPass = 0;    // stones after the first pass of the game
     std::int32_t Resignations = 0; // taken back
     std::string Result;
     double AreaMargin = 0; // Black's area less White's less komi, after the count

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -203,15 +204,26 @@ void RecoveryWrite(benchmark::State& State) {
     std::filesystem::remove_all(folder, ignored);
 }
 
+// Every core but one of those the program may run on (taskset's, say), at least one.
+std::int32_t SearchThreads() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int count = sched_getaffinity(0, sizeof cores, &cores) == 0
+                          ? CPU_COUNT(&cores)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, count - 1);
+}
+
 // A whole click while a search of the computer's runs on every core but one, as when it
-// thinks about its move.
+// thinks about its move. On a single core the search's one thread shares it with the click.
 void ClickWhileTheComputerThinks(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
     State.SetLabel(MainForm->Session.Board->Description);
     TThinker thinker;
     TSearchLimits limits;
-    limits.Threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
+    limits.Threads = SearchThreads();
+    State.counters["search_threads"] = limits.Threads;
     limits.Seconds = 3600;
     thinker.Start(*MainForm->Session.Board, limits, 6.5, 1);
     std::vector<double> steps = TimePlayingClicks(State, *form, {});
@@ -259,7 +271,9 @@ QImage ScreenFor(TBoardImage& Image) {
 }
 
 // One step of a drag by hand: the scroll bar moves one step, the board is drawn afresh at
-// the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio.
+// the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio. Each
+// step is a drag of its own, one whole step long: a solid's step in pixels follows its scale,
+// which changes as it turns, and a rest carried over would make some steps move nothing.
 void DragStepOnLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
@@ -268,14 +282,18 @@ void DragStepOnLargestBoard(benchmark::State& State) {
     State.SetLabel(std::to_string(form->boardImage->Width()) + "x" +
                    std::to_string(form->boardImage->Height()) + " " + MainForm->Session.Board->Description);
     QImage screen = ScreenFor(*form->boardImage);
-    const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
+    const auto dragStep = [&](int Sense) {
+        const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
+        form->Input->Press();
+        form->Input->Drag(Sense * step, Sense * step);
+    };
     int sense = 1;
     // A step ahead, so that no timed one is the first to touch the pages of a new picture.
-    form->Input->Drag(step, step);
-    form->Input->Drag(-step, -step);
+    dragStep(1);
+    dragStep(-1);
     PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
     for (auto _ : State) {
-        form->Input->Drag(sense * step, sense * step);
+        dragStep(sense);
         sense = -sense;
         PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
         benchmark::DoNotOptimize(screen.constBits());

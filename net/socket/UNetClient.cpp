@@ -94,7 +94,9 @@ void TNetClient::Arrived(const QString& Text) {
 void TNetClient::Lost() {
     if (ConnectionChanged)
         ConnectionChanged(false);
-    // Only a seat is worth coming back to; a refused first request is not sent again.
-    if (!Closing && Game.Seated())
+    // Only a seat, or a game being watched, is worth coming back to; a refused first request
+    // is not sent again.
+    const bool watching = First.Kind == TRequestKind::Watch && Game.Board;
+    if (!Closing && (Game.Seated() || watching))
         Again->start(ReconnectMs);
 }

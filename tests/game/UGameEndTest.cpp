@@ -116,7 +116,7 @@ TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
         double Komi; // 7 x handicap x (1 - 2 x stones / 81), rounded
     };
     const Case cases[] = {
-        {0, 0, true, true, 0},   {0, 10, true, true, 0},  {5, 0, false, true, 31},
+        {0, 0, true, true, 0},    {0, 10, true, true, 0},  {5, 0, false, true, 31},
         {5, 20, false, true, 13}, {5, 35, false, true, 0}, {5, 36, true, true, 0},
         {2, 39, true, true, 0},
     };
@@ -132,8 +132,8 @@ TEST_F(GameEndTest, AgainstAHandicapWhitePlaysOnToTheMiddleOfTheGame) {
                 p += side == TStone::Black ? 1 : -1;
             ASSERT_EQ(Session.Play({side, p, true}), TRefusal::None) << p;
         }
-        EXPECT_EQ(MayResign(*Session.Board, TStone::White), c.WhiteMay) << c.Handicap << " "
-                                                                       << c.StonesAfter;
+        EXPECT_EQ(MayResign(*Session.Board, TStone::White), c.WhiteMay)
+            << c.Handicap << " " << c.StonesAfter;
         EXPECT_EQ(MayResign(*Session.Board, TStone::Black), c.BlackMay);
         EXPECT_EQ(HandicapKomi(*Session.Board), c.Komi);
     }

@@ -133,14 +133,15 @@ TEST_F(SessionTermsTest, TheClockRunsForTheSideToMoveAndUndoGivesTimeBack) {
 // limit nobody can move, so nobody's clock runs and nobody loses on time; the computer does
 // not search for a move it cannot play. Undo makes room and the clock runs again.
 TEST_F(SessionTermsTest, AtTheHistoryLimitTheClocksStopAndNobodyLosesOnTime) {
-    ASSERT_TRUE(Session.NewGame(KindNormal, {5, 5, 6, 5}, Timed({TClockKind::Fischer, 300, 0, 0, 10})));
+    ASSERT_TRUE(
+        Session.NewGame(KindNormal, {5, 5, 6, 5}, Timed({TClockKind::Fischer, 300, 0, 0, 10})));
     const auto step = [&](const TMove& Move) {
         Time += Second;
         return Session.Play(Move);
     };
     while (Board().Current < MaxHistory)
         for (std::int32_t i = 0; i < 21 && Board().Current < MaxHistory; ++i) {
-            const TMove move = i == 20    ? TMove{TStone::Empty, 0, true}
+            const TMove move = i == 20      ? TMove{TStone::Empty, 0, true}
                                : i % 2 == 0 ? TMove{TStone::Black, i / 2, true}
                                             : TMove{TStone::White, NoPoint, true};
             ASSERT_EQ(step(move), TRefusal::None) << Board().Current;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 namespace {
@@ -247,10 +248,8 @@ TEST(PlayerCount, TheSearchAndThePassJudgeByTheCountInForce) {
         bool BlackWins;
     };
     const Case cases[] = {
-        {TCountRule::Area, 0, 0, 2.5, true},
-        {TCountRule::Territory, 0, 0, -2.5, false},
-        {TCountRule::Territory, 5, 0, 2.5, true},
-        {TCountRule::Territory, 5, 1, 1.5, true},
+        {TCountRule::Area, 0, 0, 2.5, true},      {TCountRule::Territory, 0, 0, -2.5, false},
+        {TCountRule::Territory, 5, 0, 2.5, true}, {TCountRule::Territory, 5, 1, 1.5, true},
         {TCountRule::Area, 0, 4, 2.5, true},
     };
     for (const Case& c : cases) {
@@ -287,8 +286,7 @@ TEST(PlayerCount, UnderTheTerritoryCountEveryStoneCostsAPoint) {
         d.Board->Play({TStone::White, NoPoint, true});
         d.Player->SetPosition(*d.Board);
         d.Player->Count = count;
-        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint,
-                  count == TCountRule::Area);
+        EXPECT_EQ(d.Player->Search(Playouts(1000)).Move == NoPoint, count == TCountRule::Area);
     }
 }
 
@@ -539,5 +537,33 @@ TEST(PlayerCandidates, ScoreLeadIsBlacksWithKomiIncluded) {
     TDiagram d(SettledGame, TStone::Black);
     std::atomic<bool> stop{true};
     EXPECT_EQ(d.Player->Search(Playouts(500), &stop).ScoreLead, 0);
+}
+} // namespace
+
+namespace {
+// The superko moves the position hands the search are those the board refuses as repetition,
+// asked of every empty point, along random games full of captures and passes on small boards.
+TEST(PlayerPosition, SuperkoRefusalsAreThoseTheBoardGivesEveryPoint) {
+    std::mt19937 random(5);
+    std::int32_t refusals = 0;
+    for (int game = 0; game < 40; ++game) {
+        auto board = NewBoard<TGridGraph>(3 + game % 3, 3 + game % 2, game % 4 == 0);
+        board->NewGame(TStone::Black);
+        board->Repetition = TRepetitionRule::Superko;
+        for (int move = 0; move < 150; ++move) {
+            const TStone mover = board->Position().ToMove;
+            std::vector<std::int32_t> expected;
+            for (std::int32_t p = 0; p < board->PointCount; ++p)
+                if (board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty &&
+                    board->Refusal({mover, p, true}) == TRefusal::Repetition)
+                    expected.push_back(p);
+            ASSERT_EQ(SearchPositionOf(*board).Refused, expected) << game << " " << move;
+            refusals += static_cast<std::int32_t>(expected.size());
+            const std::int32_t p = static_cast<std::int32_t>(random() % (board->PointCount + 2));
+            if (p >= board->PointCount || board->Play({mover, p, true}) != TRefusal::None)
+                board->Play({mover, NoPoint, true});
+        }
+    }
+    EXPECT_GT(refusals, 50); // the games did come back to earlier positions
 }
 } // namespace

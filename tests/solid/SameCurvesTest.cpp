@@ -80,14 +80,18 @@ void ExpectStepByStepCurves(TSphere& Board, int Width, int Height) {
     EXPECT_EQ(at, lines.size());
 }
 
+// A redraw that moves no point draws the curves it kept; a new size or turn works them out.
 TEST(SameCurves, DrawLinesMatchesTheStepByStepCurves) {
     auto board = NewBoard<TEdgeCube>(12);
     board->NewGame(TStone::Black);
+    std::int32_t stone = 0;
     for (const auto& [width, height, dx, dy] :
-         {std::tuple{640, 480, 0, 0}, std::tuple{641, 479, 3, -2}, std::tuple{200, 900, -7, 5}}) {
+         {std::tuple{640, 480, 0, 0}, std::tuple{640, 480, 0, 0}, std::tuple{641, 479, 0, 0},
+          std::tuple{641, 479, 3, -2}, std::tuple{641, 479, 0, 0}, std::tuple{200, 900, -7, 5}}) {
         board->Scroll(dx, 0);
         board->Scroll(0, dy);
         ExpectStepByStepCurves(*board, width, height);
+        ASSERT_TRUE(board->PlayStone(7 * stone++, true)); // stones move no curve
     }
 }
 

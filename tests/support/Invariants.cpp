@@ -11,6 +11,11 @@ std::string CheckLinks(const TBoard& Board) {
         const TBoardPoint& point = Board.Points[static_cast<std::size_t>(p)];
         if (point.NeighbourCount < 0 || point.NeighbourCount > MaxNeighbours)
             return "point " + std::to_string(p) + " has too many neighbours";
+        // The floods walk the board's packed copy of the lists.
+        const auto links = Board.Links()(p);
+        if (!std::equal(links.begin(), links.end(), point.Neighbours.begin(),
+                        point.Neighbours.begin() + point.NeighbourCount))
+            return "point " + std::to_string(p) + " floods other links than it has";
         for (std::int32_t k = 0; k < point.NeighbourCount; ++k) {
             const std::int32_t n = point.Neighbours[static_cast<std::size_t>(k)];
             if (n < 0 || n >= Board.PointCount || n == p)

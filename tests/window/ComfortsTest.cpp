@@ -217,6 +217,19 @@ TEST_F(ComfortsTest, DragShiftsAJoinedBoardUnderTheHand) {
     EXPECT_EQ(Picture(), before);
 }
 
+// A drag of a step and three quarters moves one step; half a step more in a new drag moves none.
+TEST_F(ComfortsTest, EachDragStartsAfresh) {
+    ChooseKind(KindTorus);
+    SetSize("9");
+    const int spacing = Form->Session.Board->Spacing;
+    const QPoint from = Pixel(30);
+    DragMouse(from, from + QPoint(spacing + 3 * spacing / 4, 0));
+    const int moved = Form->HorizontalScroll->value();
+    EXPECT_NE(moved, 5000);
+    DragMouse(from, from + QPoint(spacing / 2, 0));
+    EXPECT_EQ(Form->HorizontalScroll->value(), moved);
+}
+
 TEST_F(ComfortsTest, PressAndReleaseStillPlaysEvenWithATremble) {
     QTest::mousePress(Form->boardImage, Qt::LeftButton, Qt::NoModifier, Pixel(0));
     MoveMouse(Pixel(0) + QPoint(1, 1), Qt::LeftButton);

@@ -181,6 +181,10 @@ TEST(NetPlay, AGameMadeOnARelayInvitesToTheRelay) {
     guest.ClickPoint(stone);
     ASSERT_TRUE(WaitFor([&] { return host.Steps() == 1; }));
     ASSERT_TRUE(WaitFor([&] { return watcher.Steps() == 1; }));
+    // A watcher whose connection drops comes back by itself, as a player does.
+    watcher.Form->NetPlay->TheClient()->Drop();
+    ASSERT_TRUE(WaitFor([&] { return !watcher.Form->NetPlay->TheClient()->Connected(); }));
+    ASSERT_TRUE(WaitFor([&] { return watcher.Form->NetPlay->TheClient()->Connected(); }));
     for (TPlayerWindow* window : {&host, &guest, &watcher}) {
         const QString faces = window->Form->TermsBar->ClockText();
         EXPECT_TRUE(faces.contains(QStringLiteral("\u25b8 White"))) << faces.toStdString();
