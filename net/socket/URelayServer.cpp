@@ -157,7 +157,7 @@ void TRelayServer::Accept() {
             continue;
         }
         ++fromThere;
-        ++Sockets;
+        Most = std::max(Most, ++Sockets);
         const QString key = address + QLatin1Char(' ') + QString::number(socket->peerPort());
         // The connection counts until its socket goes, or once upgraded its WebSocket (the
         // WebSocket server drops what was connected to the socket it takes over).

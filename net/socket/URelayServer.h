@@ -66,6 +66,8 @@ public:
     // WebSocket connections, and accepted TCP connections with or without their handshake.
     int ConnectionCount() const { return static_cast<int>(Peers.size()); }
     int SocketCount() const { return Sockets; }
+    // The most sockets held at once since the start.
+    int MostSockets() const { return Most; }
     const TGameService& Service() const { return *Game; }
     // Called when the store fails: the relay has stopped, since it could no longer keep what
     // it accepts.
@@ -107,6 +109,7 @@ private:
     };
     QHash<QString, THandshake> Handshaking;
     int Sockets = 0; // accepted TCP connections, upgraded or not
+    int Most = 0;
     TConnection NextConnection = 1;
     bool FlushWaiting = false;
     bool Stopped = false;

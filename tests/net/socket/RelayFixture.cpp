@@ -45,6 +45,12 @@ int TRelayThread::Sockets() {
     return count;
 }
 
+int TRelayThread::MostSockets() {
+    int count = 0;
+    OnRelay([&](TRelayServer& relay) { count = relay.MostSockets(); });
+    return count;
+}
+
 TRelayOptions TestOptions() {
     TRelayOptions options;
     options.Limits.IdleMs = 1500;

@@ -22,6 +22,7 @@ public:
     void OnRelay(const std::function<void(TRelayServer&)>& Work);
     int Connections();
     int Sockets();
+    int MostSockets();
 
     QUrl Url;
     QString Error;

@@ -323,11 +323,9 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
         ASSERT_TRUE(made == 0 || errno == EINPROGRESS) << std::strerror(errno);
         open.push_back({fd, POLLIN, 0});
     }
-    int most = relay.Sockets();
     ASSERT_TRUE(players.Move(2)) << "the game goes on during the flood";
 
     const auto ended = [&] {
-        most = std::max(most, relay.Sockets());
         if (::poll(open.data(), open.size(), 0) > 0)
             std::erase_if(open, [](const pollfd& socket) {
                 if (socket.revents == 0)
@@ -344,6 +342,8 @@ TEST(Relay, TenThousandConnectionsFromOneAddressAreEndedAndTheGameGoesOn) {
     EXPECT_TRUE(WaitFor(ended, 60000)) << open.size() << " connections still open";
     for (const pollfd& socket : open)
         ::close(socket.fd);
+    // The relay's own count of the most it held, so that a loaded machine cannot miss them.
+    const int most = relay.MostSockets();
     EXPECT_LE(most, 16);
     EXPECT_GT(most, 2);
     ASSERT_TRUE(players.Move(3));
