@@ -128,7 +128,7 @@ TAnalysisView::TAnalysisView(TFormLink& Form, QWidget* Parent, QMenu* View, QMen
     PollTimer.setInterval(RefreshMilliseconds);
     connect(&PollTimer, &QTimer::timeout, this, [this] { Poll(); });
     // The search of a new position starts once the event is done, so that a click or an
-    // Undo waits only for the old search to stop.
+    // Undo does not wait for the old one to stop.
     RestartTimer.setSingleShot(true);
     RestartTimer.setInterval(0);
     connect(&RestartTimer, &QTimer::timeout, this, [this] {
@@ -198,9 +198,11 @@ void TAnalysisView::GameChanged() {
     Suggest(-1);
     FollowBoard();
     if (Analysing()) {
-        Analyser.Stop();
+        // The old search works on its own copy of the position: it is stopped with the
+        // restart, after the event, so that the click does not wait for its threads.
         ShowCandidates({});
         AnalysedPosition = -1;
+        AnalysisId = 0;
         RestartTimer.start();
     }
     HintAction->setEnabled(HintOffered());
