@@ -85,17 +85,9 @@ TEST(Analyser, BestCandidateIsTheMoveTheComputerPlays) {
 }
 
 TEST(Analyser, UnderSuperkoTheRetakeIsNoCandidate) {
-    // . X O . .    Black has taken the ko at (2, 1); both passed. White's retake at (1, 1)
-    // X . X O .    would bring back the first position: superko forbids it.
-    // . X O . .
     for (const TRepetitionRule rule : {TRepetitionRule::Basic, TRepetitionRule::Superko}) {
-        auto board = NewBoard<TGridGraph>(5, 3);
-        board->NewGame(TStone::Black);
-        board->Repetition = rule;
-        SetStones(*board, {".XO..", "XO.O.", ".XO.."});
-        ASSERT_EQ(board->Play({TStone::Black, board->At(2, 1), true}), TRefusal::None);
-        ASSERT_EQ(board->Play({TStone::White, NoPoint, true}), TRefusal::None);
-        ASSERT_EQ(board->Play({TStone::Black, NoPoint, true}), TRefusal::None);
+        const auto board = KoTakenAndBothPassed(rule);
+        ASSERT_EQ(board->Current, 4);
         TAnalyser analyser;
         analyser.Settings.Threads = 2;
         analyser.Settings.Playouts = 3000;

@@ -362,17 +362,9 @@ TEST(PlayerPosition, KnowsTheKoBanOfTheBoard) {
 } // namespace
 
 TEST(PlayerSearch, UnderSuperkoTheSearchNeverOffersAnEarlierPosition) {
-    // . X O . .    Black has taken the ko at (2, 1); both passed. White's retake at (1, 1)
-    // X . X O .    is the move that wins back the stone, and brings back the first position.
-    // . X O . .
     for (const TRepetitionRule rule : {TRepetitionRule::Basic, TRepetitionRule::Superko}) {
-        auto board = NewBoard<TGridGraph>(5, 3);
-        board->NewGame(TStone::Black);
-        board->Repetition = rule;
-        SetStones(*board, {".XO..", "XO.O.", ".XO.."});
-        ASSERT_EQ(board->Play({TStone::Black, board->At(2, 1), true}), TRefusal::None);
-        ASSERT_EQ(board->Play({TStone::White, NoPoint, true}), TRefusal::None);
-        ASSERT_EQ(board->Play({TStone::Black, NoPoint, true}), TRefusal::None);
+        const auto board = KoTakenAndBothPassed(rule);
+        ASSERT_EQ(board->Current, 4);
         const std::int32_t retake = board->At(1, 1);
         TPlayer player(*board);
         player.SetPosition(*board);

@@ -75,3 +75,14 @@ std::vector<std::string> Diagram(const TGridGraph& Board) {
     }
     return rows;
 }
+
+std::unique_ptr<TGridGraph> KoTakenAndBothPassed(TRepetitionRule Rule) {
+    auto board = NewBoard<TGridGraph>(5, 3);
+    board->NewGame(TStone::Black);
+    board->Repetition = Rule;
+    SetStones(*board, {".XO..", "XO.O.", ".XO.."});
+    board->Play({TStone::Black, board->At(2, 1), true});
+    board->Play({TStone::White, NoPoint, true});
+    board->Play({TStone::Black, NoPoint, true});
+    return board;
+}

@@ -3,6 +3,7 @@
 
 #include "engine/UBoard.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,3 +36,8 @@ public:
 void SetStones(TGridGraph& Board, const std::vector<std::string>& Rows);
 // The current position of a grid as rows of 'X', 'O' and '.'.
 std::vector<std::string> Diagram(const TGridGraph& Board);
+
+// . X O . .    Black has taken the ko at (2, 1) and both have passed. White's retake at (1, 1)
+// X . X O .    wins back the stone and brings back the position before the capture: the
+// . X O . .    basic rule allows it now, positional superko forbids it.
+std::unique_ptr<TGridGraph> KoTakenAndBothPassed(TRepetitionRule Rule);
