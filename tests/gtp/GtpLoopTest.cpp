@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -373,6 +373,29 @@ bool WaitForInfo(TSharedText& Answers, std::size_t Count) {
     }
     return false;
 }
+
+// A conversation on a thread of its own, its input written while it runs and its answers read
+// meanwhile; it ends when the input is closed (or quit is read).
+class TLiveConversation {
+public:
+    explicit TLiveConversation(const TGtpSettings& Settings)
+        : Engine(Settings), Conversation([this] { RunGtp(Engine, In, Out); }) {}
+    ~TLiveConversation() { End(); }
+    void End() {
+        Pipe.Close();
+        if (Conversation.joinable())
+            Conversation.join();
+    }
+
+    TGtpEngine Engine;
+    TPipe Pipe;
+    TSharedText Answers;
+
+private:
+    std::istream In{&Pipe};
+    std::ostream Out{&Answers};
+    std::thread Conversation;
+};
 } // namespace
 
 // The live analysis answers "=", then a line of candidates at every interval until the next
@@ -394,21 +417,15 @@ TEST(GtpLoop, LiveAnalysisWritesCandidatesUntilTheNextLine) {
         TGtpSettings settings;
         settings.Threads = 2;
         settings.Seconds = 0;
-        TGtpEngine engine(settings);
-        TPipe pipe;
-        std::istream in(&pipe);
-        TSharedText answers;
-        std::ostream out(&answers);
-        std::thread conversation([&] { RunGtp(engine, in, out); });
-        pipe.Write(c.Setup + c.Command + "\n");
-        const bool lines = WaitForInfo(answers, 3);
-        pipe.Write("8 name\n");
-        pipe.Close();
-        conversation.join();
+        TLiveConversation gtp(settings);
+        gtp.Pipe.Write(c.Setup + c.Command + "\n");
+        const bool lines = WaitForInfo(gtp.Answers, 3);
+        gtp.Pipe.Write("8 name\n");
+        gtp.End();
         ASSERT_TRUE(lines);
-        const std::string text = answers.Text();
-        const std::size_t setups = static_cast<std::size_t>(
-            std::count(c.Setup.begin(), c.Setup.end(), '\n'));
+        const std::string text = gtp.Answers.Text();
+        const std::size_t setups =
+            static_cast<std::size_t>(std::count(c.Setup.begin(), c.Setup.end(), '\n'));
         std::string expectedStart;
         for (std::size_t k = 0; k < setups; ++k)
             expectedStart += "=\n\n";
@@ -421,7 +438,7 @@ TEST(GtpLoop, LiveAnalysisWritesCandidatesUntilTheNextLine) {
             Split(text.substr(expectedStart.size(), end + 1 - expectedStart.size()), '\n');
         EXPECT_GE(info.size(), 3u);
         for (const std::string& line : info) {
-            CheckInfoLine(engine.Game().Board(), line, c.Kata);
+            CheckInfoLine(gtp.Engine.Game().Board(), line, c.Kata);
             if (c.Command.find("maxmoves 3") != std::string::npos) {
                 std::size_t infos = 0;
                 for (std::size_t at = line.find("info"); at != std::string::npos;
@@ -437,23 +454,17 @@ TEST(GtpLoop, LiveAnalysisWritesCandidatesUntilTheNextLine) {
 TEST(GtpLoop, LiveAnalysisEndsAtAnInterruptOrTheEndOfInput) {
     TGtpSettings settings;
     settings.Seconds = 0;
-    TGtpEngine engine(settings);
-    TPipe pipe;
-    std::istream in(&pipe);
-    TSharedText answers;
-    std::ostream out(&answers);
-    std::thread conversation([&] { RunGtp(engine, in, out); });
-    pipe.Write("boardsize 5\nlz-analyze 5\n");
-    ASSERT_TRUE(WaitForInfo(answers, 1));
-    pipe.Write("# interrupt\n");
+    TLiveConversation gtp(settings);
+    gtp.Pipe.Write("boardsize 5\nlz-analyze 5\n");
+    ASSERT_TRUE(WaitForInfo(gtp.Answers, 1));
+    gtp.Pipe.Write("# interrupt\n");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (answers.Text().find("\n\n", 5) == std::string::npos &&
+    while (gtp.Answers.Text().find("\n\n", 5) == std::string::npos &&
            std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    pipe.Write("lz-analyze w colour\nkata-analyze 5\n");
-    pipe.Close(); // the input ends while the analysis runs
-    conversation.join();
-    const std::string text = answers.Text();
+    gtp.Pipe.Write("lz-analyze w colour\nkata-analyze 5\n");
+    gtp.End(); // the input ends while the analysis runs
+    const std::string text = gtp.Answers.Text();
     EXPECT_EQ(text.rfind("=\n\n=\n", 0), 0u);
     EXPECT_NE(text.find("\n\n? syntax error\n\n=\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
@@ -467,22 +478,16 @@ TEST(GtpLoop, UnderSuperkoTheAnalysisNeverShowsTheRetake) {
         SCOPED_TRACE(rules);
         TGtpSettings settings;
         settings.Threads = 2;
-        TGtpEngine engine(settings);
-        TPipe pipe;
-        std::istream in(&pipe);
-        TSharedText answers;
-        std::ostream out(&answers);
-        std::thread conversation([&] { RunGtp(engine, in, out); });
-        pipe.Write("veltane-geometry normal 5 3\nveltane-rules " + rules + "\n");
+        TLiveConversation gtp(settings);
+        gtp.Pipe.Write("veltane-geometry normal 5 3\nveltane-rules " + rules + "\n");
         for (const std::string move :
              {"b B3", "w C3", "b A2", "w B2", "w D2", "b B1", "w C1", "b C2", "w pass", "b pass"})
-            pipe.Write("play " + move + "\n");
-        pipe.Write("lz-analyze w 5\n");
-        const bool lines = WaitForInfo(answers, 6);
-        pipe.Close();
-        conversation.join();
+            gtp.Pipe.Write("play " + move + "\n");
+        gtp.Pipe.Write("lz-analyze w 5\n");
+        const bool lines = WaitForInfo(gtp.Answers, 6);
+        gtp.End();
         ASSERT_TRUE(lines);
-        const std::string text = answers.Text();
+        const std::string text = gtp.Answers.Text();
         EXPECT_EQ(text.find("?"), std::string::npos);
         EXPECT_EQ(text.find("info move B2 ") != std::string::npos, rules == "area basic");
     }

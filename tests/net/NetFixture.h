@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,4 +47,19 @@ protected:
     std::int64_t Now = 1000;
     std::map<TConnection, std::vector<TEvent>> Heard;
     std::map<TConnection, TNetGame> Players;
+};
+
+// A store's SQLite file of the test's own, gone before and after it with its WAL files.
+class StoreFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path File =
+        std::filesystem::temp_directory_path() /
+        ("veltane-store-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+    void SetUp() override { Remove(); }
+    void TearDown() override { Remove(); }
+    void Remove() {
+        for (const char* tail : {"", "-wal", "-shm"})
+            std::filesystem::remove(File.string() + tail);
+    }
 };

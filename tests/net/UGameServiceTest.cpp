@@ -135,7 +135,8 @@ TEST_F(Game, AWatcherHearsTheGameAndChangesNothing) {
         TError Expected;
     };
     const std::vector<Case> cases = {
-        {watcher.Play(At(2, 2)), TError::Watching}, {watcher.Pass(), TError::Watching},
+        {watcher.Play(At(2, 2)), TError::Watching},
+        {watcher.Pass(), TError::Watching},
         {with(TRequestKind::Undo), TError::Watching},
         {with(TRequestKind::UndoReply), TError::Watching},
         {with(TRequestKind::Resign), TError::Watching},
@@ -216,11 +217,9 @@ TEST_F(Game, UndoTakesBackTheAskersLastMoveWhenTheOtherAccepts) {
     yes.Accept = true;
     Send(Guest, yes);
     EXPECT_TRUE(Players[Host].Moves.empty());
-    EXPECT_EQ(Diagram(*Players[Guest].Board, 5, 5), std::string(5, '.') + "\n" +
-                                                        std::string(5, '.') + "\n" +
-                                                        std::string(5, '.') + "\n" +
-                                                        std::string(5, '.') + "\n" +
-                                                        std::string(5, '.') + "\n");
+    EXPECT_EQ(Diagram(*Players[Guest].Board, 5, 5),
+              std::string(5, '.') + "\n" + std::string(5, '.') + "\n" + std::string(5, '.') + "\n" +
+                  std::string(5, '.') + "\n" + std::string(5, '.') + "\n");
     // White has no move to take back; Black plays on at once.
     Send(Guest, TNetGame::Simple(TRequestKind::Undo));
     EXPECT_EQ(Last(Guest).Error, TError::NoUndo);
@@ -236,9 +235,9 @@ TEST_F(Game, UndoTakesBackTheAskersLastMoveWhenTheOtherAccepts) {
 //   . X . . .
 TEST_F(Game, TheCountEndsWithMarksBothAgreeTo) {
     StartGame();
-    const std::vector<std::int32_t> moves = {At(2, 1), At(4, 4), At(2, 2), NoPoint, At(2, 3),
-                                             NoPoint,  At(2, 4), NoPoint,  At(2, 5), NoPoint,
-                                             NoPoint};
+    const std::vector<std::int32_t> moves = {At(2, 1), At(4, 4), At(2, 2), NoPoint,
+                                             At(2, 3), NoPoint,  At(2, 4), NoPoint,
+                                             At(2, 5), NoPoint,  NoPoint};
     for (const std::int32_t p : moves)
         Move(p);
     ASSERT_EQ(Players[Host].Phase, TPhase::Counting);
@@ -356,8 +355,8 @@ TEST_F(Game, EveryShapePlaysThroughTheService) {
         deliver();
         // The first few points that take a stone, alternately.
         for (std::int32_t p = 0; p < 12; p += 3) {
-            TNetGame& mover = players[MoverOf(players[Host].Moves.size()) == TStone::Black ? Host
-                                                                                         : Guest];
+            TNetGame& mover =
+                players[MoverOf(players[Host].Moves.size()) == TStone::Black ? Host : Guest];
             service.Handle(mover.Seat == TStone::Black ? Host : Guest, mover.Play(p), Now);
             deliver();
         }
@@ -423,19 +422,7 @@ TEST(Secrets, AreLongRandomAndDistinct) {
     EXPECT_FALSE(LooksLikeSecret("abc"));
 }
 
-class StoredGame : public ::testing::Test {
-protected:
-    std::filesystem::path File =
-        std::filesystem::temp_directory_path() /
-        ("veltane-store-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
-    void SetUp() override { Remove(); }
-    void TearDown() override { Remove(); }
-    void Remove() {
-        for (const char* tail : {"", "-wal", "-shm"})
-            std::filesystem::remove(File.string() + tail);
-    }
-};
+using StoredGame = StoreFileTest;
 
 TEST_F(StoredGame, AServiceStartedAgainHasEveryAcceptedMove) {
     std::string hostToken, guestToken;

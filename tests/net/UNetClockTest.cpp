@@ -135,17 +135,7 @@ TEST_F(Clock, AMoveAfterTheFlagFellLosesOnTime) {
     EXPECT_TRUE(Players[Guest].Moves.empty());
 }
 
-class StoredClock : public ::testing::Test {
-protected:
-    std::filesystem::path File = std::filesystem::temp_directory_path() /
-                                 ("veltane-clock-" + std::to_string(::getpid()) + ".sqlite");
-    void SetUp() override { Remove(); }
-    void TearDown() override { Remove(); }
-    void Remove() {
-        for (const char* tail : {"", "-wal", "-shm"})
-            std::filesystem::remove(File.string() + tail);
-    }
-};
+using StoredClock = StoreFileTest;
 
 // Killed between moves and started again, the service has every move's time; the turn in
 // progress starts again from its beginning, since nobody could move while it was down.
