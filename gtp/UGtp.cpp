@@ -807,8 +807,12 @@ TGtpEngine::TAnswer TGtpEngine::Handicap(const std::vector<std::int32_t>& Points
         return {false, "bad vertex list"};
     OwnershipStones.clear();
     std::string vertices;
-    for (const std::int32_t p : Named ? Points : std::vector<std::int32_t>{})
-        vertices += (vertices.empty() ? "" : " ") + VertexName(State.Board(), p);
+    if (Named)
+        for (const std::int32_t p : Points) {
+            if (!vertices.empty())
+                vertices += ' ';
+            vertices += VertexName(State.Board(), p);
+        }
     return {true, vertices};
 }
 

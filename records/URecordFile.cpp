@@ -28,7 +28,10 @@ constexpr std::size_t TemporaryLetters = 6;
 
 std::string Shown(const fs::path& FileName) {
     const std::u8string name = FileName.u8string();
-    return "\"" + std::string(name.begin(), name.end()) + "\"";
+    std::string shown = "\"";
+    shown.append(name.begin(), name.end());
+    shown += '"';
+    return shown;
 }
 
 std::string SystemText(int Error) {
@@ -432,8 +435,10 @@ bool ReplacesAnotherFile(const fs::path& Chosen, const fs::path& Last) {
 fs::path SetAsideRecordFile(const fs::path& File, const std::string& Stem,
                             const std::string& Suffix) {
     for (int n = 1; n < 1000; ++n) {
-        const fs::path aside =
-            File.parent_path() / (Stem + (n == 1 ? "" : "-" + std::to_string(n)) + Suffix);
+        std::string name = Stem;
+        if (n > 1)
+            name += '-' + std::to_string(n);
+        const fs::path aside = File.parent_path() / (name + Suffix);
         if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
         if (errno == EEXIST)

@@ -80,7 +80,7 @@ const THostile Records[] = {
          });
      }},
     {"OneNodeOfEveryPointOverAndOver",
-     [] { return Filled("(;SZ[26];AB", [](std::size_t I) { return "[" + LatticeName(I, 26) + "]"; }); }},
+     [] { return Filled("(;SZ[26];AB", [](std::size_t I) { return std::string("[").append(LatticeName(I, 26)).append("]"); }); }},
     {"SetupNodesOfOneStoneEach",
      [] {
          return Filled("(;SZ[19]", [](std::size_t I) {
