@@ -82,9 +82,11 @@ QApplication& Application() {
     static int argc = 1;
     static char name[] = "bench_window";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application = [] {
+    // Never destroyed: at exit, Qt's own globals (the input devices) may already be gone, and
+    // the application's destructor would reach into them.
+    static QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *application;
 }
