@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int Points = 361; // 19 x 19
+// The least time between two moves of the latency game: a connection then sends fewer
+// messages a second than the relay's rate limit (20) takes, however fast the answers come.
+constexpr qint64 MoveSpacingMs = 60;
 
 void Pump(const std::function<bool()>& Done, qint64 Ms) {
     QElapsedTimer clock;
@@ -95,6 +98,7 @@ struct TPlayer {
     TPhase Phase = TPhase::Waiting;
     std::int32_t Moves = 0;
     std::int32_t Next = 0; // Black from the corner, White from the far side
+    std::vector<bool> Taken = std::vector<bool>(Points); // stones seen played, captures kept
     qint64 SentAt = 0;
     long OutOfOrder = 0, Refused = 0;
     std::function<void(const TEvent&)> Heard;
@@ -118,6 +122,8 @@ struct TPlayer {
                 if (event.Step != Moves)
                     ++OutOfOrder;
                 Moves = event.Step + 1;
+                if (event.Point >= 0 && event.Point < Points)
+                    Taken[static_cast<std::size_t>(event.Point)] = true;
                 break;
             case TEventKind::Counting:
                 Phase = TPhase::Counting;
@@ -139,8 +145,11 @@ struct TPlayer {
         Socket.sendTextMessage(QString::fromUtf8(RequestText(Request)));
     }
     bool ToMove() const { return Phase == TPhase::Playing && MoverOf(static_cast<std::size_t>(Moves)) == Seat; }
-    // The next point in order; the relay refuses what the board does not take.
+    bool Connected() const { return Socket.state() == QAbstractSocket::ConnectedState; }
+    // The next point in order not seen taken; the relay refuses what the board does not take.
     void Move(qint64 Now) {
+        for (int tried = 0; tried < Points && Taken[static_cast<std::size_t>(Next)]; ++tried)
+            Next = (Next + 7) % Points;
         TRequest request;
         request.Kind = TRequestKind::Play;
         request.Step = Moves;
@@ -236,18 +245,29 @@ int Latency(int Moves) {
     clock.start();
     std::vector<double> latencies;
     Measure(game, clock, latencies);
-    for (int i = 0; i < Moves && game.Black->Phase == TPhase::Playing; ++i) {
+    qint64 sentAt = -MoveSpacingMs;
+    int tried = 0;
+    for (; tried < Moves && game.Black->Phase == TPhase::Playing; ++tried) {
+        Pump([&] { return clock.elapsed() - sentAt >= MoveSpacingMs; }, MoveSpacingMs);
+        if (!game.Black->Connected() || !game.White->Connected())
+            break;
         TPlayer& mover = game.Black->ToMove() ? *game.Black : *game.White;
         const std::int32_t before = mover.Moves;
         const long refused = mover.Refused;
+        sentAt = clock.elapsed();
         mover.Move(clock.nsecsElapsed());
         Pump([&] {
             return (game.Black->Moves > before && game.White->Moves > before) ||
                    mover.Refused > refused;
         }, 5000);
     }
-    std::printf("latency: %zu moves through the relay on loopback, median %.2f ms, p99 %.2f ms\n",
-                latencies.size(), Quantile(latencies, 0.5), Quantile(latencies, 0.99));
+    std::printf("latency: %zu moves through the relay on loopback of %d tried, median %.2f ms, "
+                "p99 %.2f ms\n",
+                latencies.size(), tried, Quantile(latencies, 0.5), Quantile(latencies, 0.99));
+    if (tried < Moves && game.Black->Phase == TPhase::Playing) {
+        std::printf("latency: the relay closed a player's connection\n");
+        return 1;
+    }
     return 0;
 }
 
