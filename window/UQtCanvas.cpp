@@ -1,7 +1,6 @@
 #include "window/UQtCanvas.h"
 
 #include "platform/Bitmaps.h"
-#include "platform/Workers.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -268,71 +267,36 @@ void TQtCanvas::Flush() {
     PendingLines.clear();
 }
 
-namespace {
-// Bands of at least this many rows, two for every thread: each band looks at every line,
-// which costs far less than filing the lines by band first.
-constexpr int BandRows = 64;
-constexpr int BandsPerThread = 2;
-
-int BandCount(int Height, int Threads) {
-    return std::clamp(Height / BandRows, 1, BandsPerThread * Threads);
-}
-} // namespace
-
-// The lines pending all have one colour, so the pixels they set are the same in any order:
-// each band sets those of the lines that reach into its rows, on whichever thread takes
-// it. A slanted line taller than a band is set whole afterwards, so that no band walks far
-// along it.
+// The lines pending all have one colour, so the pixels they set are the same in any order.
+// (Split into bands of rows, each band's backdrop copied and its lines set while its rows
+// were in the cache, on threads or in turn, they measured slower: every band looks at every
+// line, and on threads a frame's rows move between the cores' caches.)
 void TQtCanvas::PlotLines() {
+    PayBackdrop();
     QImage& surface = *Raster;
     const QRgb colour = ToQColor(PendingPen.Color).rgb();
-    const int h = surface.height();
-    uchar* bits = surface.bits(); // here, not in the bands: it may detach the picture
-    const uchar* backdrop = BackdropOwed ? KeptPicture.constBits() : nullptr;
-    BackdropOwed = false;
-    TWorkers& workers = TWorkers::Drawing();
-    const int bands = BandCount(h, workers.Threads());
-    const int rows = (h + bands - 1) / bands;
-    workers.ForEach(bands, [&](int Band) {
-        const int top = Band * rows, bottom = std::min(h, top + rows);
-        if (top >= bottom)
-            return;
-        if (backdrop != nullptr)
-            std::memcpy(bits + top * surface.bytesPerLine(), backdrop + top * surface.bytesPerLine(),
-                        static_cast<std::size_t>((bottom - top) * surface.bytesPerLine()));
-        PlotBand(bits, top, bottom, rows, colour);
-    });
-    for (const TSegment& line : PendingLines)
-        if (std::abs(line.Y1 - line.Y0) >= rows)
-            PlotSegment(bits, line, 0, h, colour);
-    Across.clear();
-    Down.clear();
-    PendingLines.clear();
-}
-
-// Straight lines cover their runs of pixels, the rows Top to Bottom - 1 of them here, and
-// so do the slanted ones less than Tall rows high.
-void TQtCanvas::PlotBand(uchar* Bits, int Top, int Bottom, int Tall, QRgb Colour) {
-    const int w = Raster->width();
-    const qsizetype stride = Raster->bytesPerLine();
-    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(Bits + Y * stride); };
+    uchar* bits = surface.bits();
+    const int w = surface.width(), h = surface.height();
+    const qsizetype stride = surface.bytesPerLine();
+    const auto row = [&](int Y) { return reinterpret_cast<QRgb*>(bits + Y * stride); };
     for (const TStroke& s : Across) {
         const int y = KeyPart(s.Key, 32);
         const int left = std::max(KeyPart(s.Key, 0), 0), right = std::min(s.End, w - 1);
-        if (y >= Top && y < Bottom && left <= right)
-            std::fill(row(y) + left, row(y) + right + 1, Colour);
+        if (y >= 0 && y < h && left <= right)
+            std::fill(row(y) + left, row(y) + right + 1, colour);
     }
     for (const TStroke& s : Down) {
         const int x = KeyPart(s.Key, 32);
-        const int top = std::max(KeyPart(s.Key, 0), Top), bottom = std::min(s.End, Bottom - 1);
+        const int top = std::max(KeyPart(s.Key, 0), 0), bottom = std::min(s.End, h - 1);
         if (x >= 0 && x < w)
             for (int y = top; y <= bottom; ++y)
-                row(y)[x] = Colour;
+                row(y)[x] = colour;
     }
     for (const TSegment& line : PendingLines)
-        if (std::abs(line.Y1 - line.Y0) < Tall && std::max(line.Y0, line.Y1) >= Top &&
-            std::min(line.Y0, line.Y1) < Bottom)
-            PlotSegment(Bits, line, Top, Bottom, Colour);
+        PlotSegment(bits, line, 0, h, colour);
+    Across.clear();
+    Down.clear();
+    PendingLines.clear();
 }
 
 // A slanted line goes from pixel to pixel, both ends included, one pixel per step along the
@@ -394,18 +358,8 @@ void TQtCanvas::PayBackdrop() {
     if (!BackdropOwed)
         return;
     BackdropOwed = false;
-    uchar* bits = Raster->bits();
-    const uchar* backdrop = KeptPicture.constBits();
-    const qsizetype stride = Raster->bytesPerLine();
-    const int h = Raster->height();
-    TWorkers& workers = TWorkers::Drawing();
-    const int bands = BandCount(h, workers.Threads());
-    const int rows = (h + bands - 1) / bands;
-    workers.ForEach(bands, [&](int Band) {
-        const int top = Band * rows, bottom = std::min(h, (Band + 1) * rows);
-        std::memcpy(bits + top * stride, backdrop + top * stride,
-                    static_cast<std::size_t>((bottom - top) * stride));
-    });
+    std::memcpy(Raster->bits(), KeptPicture.constBits(),
+                static_cast<std::size_t>(Raster->height() * Raster->bytesPerLine()));
 }
 
 // Vector drawings and their readers often lack pattern brushes and clipping: there the

@@ -127,8 +127,8 @@ private:
     bool Collecting = false;
     std::vector<TBackdropOp> Backdrops, LastBackdrop, KeptBackdrop;
     QImage KeptPicture;
-    // The kept backdrop is due on the surface: copied band by band with the thin lines that
-    // follow it, while each band is in the cache, or alone before anything else paints.
+    // The kept backdrop is due on the surface: copied before anything paints over it, and
+    // not at all when a fill covers the whole surface first.
     bool BackdropOwed = false;
     void PayBackdrop();
     TBackdropOp Backdrop(bool IsEllipse, const TBox& Box) const;
@@ -139,7 +139,6 @@ private:
     void AddLine(TPoint From, TPoint To);
     void Flush();
     void PlotLines();
-    void PlotBand(uchar* Bits, int Top, int Bottom, int Tall, QRgb Colour);
     void PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom, QRgb Colour) const;
     const QFontMetrics& FontMetrics();
 };
