@@ -276,6 +276,22 @@ QImage ScreenFor(TBoardImage& Image) {
 // the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio. Each
 // step is a drag of its own, one whole step long: a solid's step in pixels follows its scale,
 // which changes as it turns, and a rest carried over would make some steps move nothing.
+// One drag of its own, one whole bar step long: a drag's rest carried from step to step
+// would leave some steps short of a bar step, drawing nothing.
+void DragOneStep(TMainForm& Form, int Sense) {
+    const int step = static_cast<int>(std::ceil(Form.Input->PixelsPerStep()));
+    Form.Input->Press();
+    Form.Input->Drag(Sense * step, Sense * step);
+}
+
+// A step ahead and back, painted, so that no timed step is the first to touch the pages of
+// a new picture.
+void DragAhead(TMainForm& Form, QImage& Screen) {
+    DragOneStep(Form, 1);
+    DragOneStep(Form, -1);
+    PaintImage(*Form.boardImage, Screen, QRegion(Form.boardImage->rect()));
+}
+
 void DragStepOnLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
@@ -284,18 +300,10 @@ void DragStepOnLargestBoard(benchmark::State& State) {
     State.SetLabel(std::to_string(form->boardImage->Width()) + "x" +
                    std::to_string(form->boardImage->Height()) + " " + MainForm->Session.Board->Description);
     QImage screen = ScreenFor(*form->boardImage);
-    const auto dragStep = [&](int Sense) {
-        const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
-        form->Input->Press();
-        form->Input->Drag(Sense * step, Sense * step);
-    };
     int sense = 1;
-    // A step ahead, so that no timed one is the first to touch the pages of a new picture.
-    dragStep(1);
-    dragStep(-1);
-    PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
+    DragAhead(*form, screen);
     for (auto _ : State) {
-        dragStep(sense);
+        DragOneStep(*form, sense);
         sense = -sense;
         PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
         benchmark::DoNotOptimize(screen.constBits());
@@ -412,12 +420,12 @@ void DragStepWhileAnalysing(benchmark::State& State) {
     State.SetLabel(MainForm->Session.Board->Description);
     StartAnalysing(*form);
     QImage screen = ScreenFor(*form->boardImage);
-    const int step = static_cast<int>(std::ceil(form->Input->PixelsPerStep()));
     int sense = 1;
+    DragAhead(*form, screen);
     std::vector<double> steps;
     for (auto _ : State) {
         const auto start = TClock::now();
-        form->Input->Drag(sense * step, sense * step);
+        DragOneStep(*form, sense);
         sense = -sense;
         PaintImage(*form->boardImage, screen, QRegion(form->boardImage->rect()));
         benchmark::DoNotOptimize(screen.constBits());
