@@ -293,7 +293,7 @@ void TQtCanvas::PlotLines() {
                 row(y)[x] = colour;
     }
     for (const TSegment& line : PendingLines)
-        PlotSegment(bits, line, 0, h, colour);
+        PlotSegment(bits, line, colour);
     Across.clear();
     Down.clear();
     PendingLines.clear();
@@ -301,10 +301,9 @@ void TQtCanvas::PlotLines() {
 
 // A slanted line goes from pixel to pixel, both ends included, one pixel per step along the
 // longer axis, the other coordinate rounded to the nearest pixel (Bresenham); only its
-// pixels in rows Top to Bottom - 1 are set.
-void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom,
-                            QRgb Colour) const {
-    const int w = Raster->width();
+// pixels on the surface are set.
+void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, QRgb Colour) const {
+    const int w = Raster->width(), h = Raster->height();
     const qsizetype stride = Raster->bytesPerLine();
     int x0 = Line.X0, y0 = Line.Y0;
     const int x1 = Line.X1, y1 = Line.Y1;
@@ -313,8 +312,7 @@ void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bott
     int error = dx + dy;
     // Both ends inside: the steps never leave the box between them, so the same pixels are
     // set without a test each.
-    if (x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= Top && y0 < Bottom && y1 >= Top &&
-        y1 < Bottom) {
+    if (x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h) {
         QRgb* pixel = reinterpret_cast<QRgb*>(Bits + y0 * stride) + x0;
         const qsizetype down = sy * (stride / static_cast<qsizetype>(sizeof(QRgb)));
         for (;;) {
@@ -336,7 +334,7 @@ void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bott
         return;
     }
     for (;;) {
-        if (x0 >= 0 && x0 < w && y0 >= Top && y0 < Bottom)
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
             reinterpret_cast<QRgb*>(Bits + y0 * stride)[x0] = Colour;
         if (x0 == x1 && y0 == y1)
             break;
@@ -349,7 +347,7 @@ void TQtCanvas::PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bott
             error += dx;
             y0 += sy;
         }
-        if (sy > 0 ? y0 >= Bottom : y0 < Top) // past the rows for good
+        if (sy > 0 ? y0 >= h : y0 < 0) // past the surface's rows for good
             break;
     }
 }

@@ -139,7 +139,7 @@ private:
     void AddLine(TPoint From, TPoint To);
     void Flush();
     void PlotLines();
-    void PlotSegment(uchar* Bits, const TSegment& Line, int Top, int Bottom, QRgb Colour) const;
+    void PlotSegment(uchar* Bits, const TSegment& Line, QRgb Colour) const;
     const QFontMetrics& FontMetrics();
 };
 

@@ -272,12 +272,8 @@ QImage ScreenFor(TBoardImage& Image) {
     return screen;
 }
 
-// One step of a drag by hand: the scroll bar moves one step, the board is drawn afresh at
-// the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio. Each
-// step is a drag of its own, one whole step long: a solid's step in pixels follows its scale,
-// which changes as it turns, and a rest carried over would make some steps move nothing.
-// One drag of its own, one whole bar step long: a drag's rest carried from step to step
-// would leave some steps short of a bar step, drawing nothing.
+// A drag of its own, one whole step long: a solid's step in pixels follows its scale, which
+// changes as it turns, and a rest carried over would make some steps move nothing.
 void DragOneStep(TMainForm& Form, int Sense) {
     const int step = static_cast<int>(std::ceil(Form.Input->PixelsPerStep()));
     Form.Input->Press();
@@ -292,6 +288,8 @@ void DragAhead(TMainForm& Form, QImage& Screen) {
     PaintImage(*Form.boardImage, Screen, QRegion(Form.boardImage->rect()));
 }
 
+// One step of a drag by hand: the scroll bar moves one step, the board is drawn afresh at
+// the ratio's pixels and the whole image goes to the screen. Args: board, pixel ratio.
 void DragStepOnLargestBoard(benchmark::State& State) {
     TQuietDesktop desktop;
     auto form = WindowWithLargest(desktop, static_cast<int>(State.range(0)));
