@@ -549,30 +549,39 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
 }
 
 const TNode* TPlayer::ReusableRoot() const {
-    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Komi != Komi ||
         Kept->Count != Count || Kept->Stones.size() != Stones.size())
         return nullptr;
-    // The two moves since: a stone of each colour where the kept position was empty, or a pass.
-    std::int32_t ours = NoPoint, theirs = NoPoint;
+    // The moves since: one of the kept side's when the other side is to move now (a search on
+    // the opponent's time), else one of each; a stone where the kept position was empty, or a
+    // pass.
+    const bool oneMove = Kept->Mover != Mover;
+    std::int32_t first = NoPoint, second = NoPoint;
     for (std::size_t p = 0; p < Stones.size(); ++p) {
         if (Kept->Stones[p] != TStone::Empty || Stones[p] == TStone::Empty)
             continue;
-        std::int32_t& move = Stones[p] == Mover ? ours : theirs;
-        if (move != NoPoint)
+        const bool kepts = Stones[p] == Kept->Mover;
+        std::int32_t& move = kepts ? first : second;
+        if (move != NoPoint || (oneMove && !kepts))
             return nullptr;
         move = static_cast<std::int32_t>(p);
     }
-    if (ours == NoPoint && theirs == NoPoint)
+    if (!oneMove && first == NoPoint && second == NoPoint)
         return nullptr; // two passes end the game; the same position again is a new search
+    std::vector<std::int32_t> moves = {first};
+    if (!oneMove)
+        moves.push_back(second);
     TTree& tree = *Kept->Tree;
-    const TNode* ourNode = ChildWith(tree, tree.Root(), ours);
-    const TNode* theirNode = ourNode ? ChildWith(tree, *ourNode, theirs) : nullptr;
-    if (theirNode == nullptr)
+    const TNode* node = &tree.Root();
+    for (const std::int32_t move : moves)
+        if (node != nullptr)
+            node = ChildWith(tree, *node, move);
+    if (node == nullptr)
         return nullptr;
     // Those moves must make this very position, captures and repetition ban included.
     TPlayoutBoard board(*Points);
-    board.SetPosition(Kept->Stones, Kept->Previous, Mover);
-    for (const std::int32_t move : {ours, theirs}) {
+    board.SetPosition(Kept->Stones, Kept->Previous, Kept->Mover);
+    for (const std::int32_t move : moves) {
         if (move == NoPoint)
             board.Pass();
         else if (board.IsLegal(move))
@@ -583,14 +592,14 @@ const TNode* TPlayer::ReusableRoot() const {
     for (std::size_t p = 0; p < Stones.size(); ++p)
         if (board.Colour(static_cast<std::int32_t>(p)) != Stones[p])
             return nullptr;
-    if (!Previous.empty() && theirs != NoPoint) {
+    if (!Previous.empty() && moves.back() != NoPoint) {
         TPlayoutBoard now(*Points);
         now.SetPosition(Stones, Previous, Mover);
         for (std::int32_t p = 0; p < Points->PointCount; ++p)
             if (now.IsLegal(p) != board.IsLegal(p))
                 return nullptr;
     }
-    return theirNode;
+    return node;
 }
 
 TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<bool>* Stop,
@@ -604,15 +613,17 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
         budget = 10000;
     const std::int32_t expandAt = 2 + n / 40;
     // A tree never needs more than one expansion per expandAt playouts.
-    std::int64_t room =
+    const std::int64_t most =
         std::min<std::int64_t>(std::max<std::int64_t>(Limits.MaxNodes, n + 2), INT32_MAX);
+    std::int64_t room = most;
     if (budget > 0)
         room = std::min(room, (budget / expandAt + 2) * (n + 1) + 1);
 
-    // The subtree of the moves played since the last search, when there is one, goes on.
+    // The subtree of the moves played since the last search, when there is one, goes on; the
+    // tree stays within MaxNodes all the same, however many searches went on from each other.
     const TNode* reused = ReusableRoot();
     if (reused != nullptr)
-        room = std::min<std::int64_t>(room + Kept->Tree->Used(), INT32_MAX);
+        room = std::min(room + Kept->Tree->Used(), most);
     auto tree = std::make_unique<TTree>(room);
     std::int64_t reusedPlayouts = 0;
     if (reused != nullptr) {

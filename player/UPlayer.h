@@ -131,7 +131,7 @@ struct TPlayerOptions {
     bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
     bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
     bool Ladders = true;       // playouts and priors read ladders before running out of atari
-    bool ReuseTree = true;     // the subtree of the two moves since the last search goes on
+    bool ReuseTree = true;     // the subtree of the moves since the last search goes on
     double Exploration = 0.0;  // UCB term's constant
     double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
 };
@@ -191,7 +191,8 @@ public:
 private:
     struct TKeptTree;
     // The kept tree's node for the position set, when it follows from the kept position by one
-    // move of each side; nullptr otherwise.
+    // move of each side, or by one move of the kept side to move (the position searched on the
+    // opponent's time); nullptr otherwise.
     const struct TNode* ReusableRoot() const;
     // Black's count less Black's area, both less White's: nothing under the area count.
     std::int32_t TerritoryLead() const;

@@ -417,8 +417,10 @@ TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
 
     // The same position searched again, another position, or reuse switched off: a new tree.
     EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
-    ASSERT_TRUE(board->PlayStone(second.Move, true));
-    player.SetPosition(*board);
+    std::vector<TStone> other = player.Colours();
+    for (const std::int32_t p : {0, 80})
+        other[static_cast<std::size_t>(p)] = TStone::Black;
+    player.SetPosition(other, {}, TStone::White);
     EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
     player.Options.ReuseTree = false;
     board->NewGame(TStone::Black);
@@ -430,6 +432,55 @@ TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
     EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
 }
 } // namespace
+
+// A search on the opponent's time: after one move of the side searched, the search with the
+// other side to move goes on from that move's subtree, and the next one of the first side from
+// the subtree of the reply; a stone of the wrong side since is another position.
+TEST(PlayerTree, GoesOnAfterOneMoveOfTheSideSearched) {
+    auto board = NewBoardOfKind(KindNormal, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    player.SetPosition(*board);
+    const TSearchResult first = player.Search(Playouts(4000));
+    ASSERT_GE(first.Move, 0);
+    ASSERT_TRUE(board->PlayStone(first.Move, true));
+    player.SetPosition(*board);
+    const TSearchResult pondered = player.Search(Playouts(4000));
+    EXPECT_GT(pondered.Reused, 0);
+    ASSERT_FALSE(pondered.Candidates.empty());
+    const std::int32_t reply = pondered.Candidates.front().Move;
+    ASSERT_GE(reply, 0);
+    ASSERT_TRUE(board->PlayStone(reply, true));
+    player.SetPosition(*board);
+    const TSearchResult next = player.Search(Playouts(1000));
+    EXPECT_GE(next.Reused, pondered.Candidates.front().Visits);
+    EXPECT_EQ(next.Playouts, 1000);
+
+    std::vector<TStone> wrong = player.Colours();
+    const std::int32_t empty = next.Move >= 0 ? next.Move : 0;
+    wrong[static_cast<std::size_t>(empty)] = TStone::White;
+    player.SetPosition(wrong, {}, TStone::White);
+    EXPECT_EQ(player.Search(Playouts(500)).Reused, 0);
+}
+
+// However many searches go on from each other, the tree stays within MaxNodes.
+TEST(PlayerTree, SearchesThatGoOnStayWithinMaxNodes) {
+    auto board = NewBoardOfKind(KindNormal, {9, 9, 6, 5});
+    board->NewGame(TStone::Black);
+    TPlayer player(*board);
+    TSearchLimits limits = Playouts(6000);
+    limits.MaxNodes = 2000;
+    for (int move = 0; move < 6; ++move) {
+        player.SetPosition(*board);
+        const TSearchResult result = player.Search(limits);
+        EXPECT_LE(result.Nodes, limits.MaxNodes) << "search " << move;
+        if (move > 0) {
+            EXPECT_GT(result.Reused, 0) << "search " << move;
+        }
+        ASSERT_GE(result.Move, 0);
+        ASSERT_TRUE(board->PlayStone(result.Move, true));
+    }
+}
 
 namespace {
 // Plays Line from Board's current position, alternating from the side to move; false at the
