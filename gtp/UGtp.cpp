@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -153,6 +154,7 @@ TGtpEngine::TGtpEngine(const TGtpSettings& Settings) : Settings(Settings), Rando
 TGtpEngine::~TGtpEngine() = default;
 
 std::string TGtpEngine::Execute(std::string_view Line) {
+    PonderDue = false;
     try {
         return Answer(Line);
     } catch (const std::bad_alloc&) {
@@ -198,7 +200,7 @@ struct TGtpEngine::TCommand {
     TAnswer (TGtpEngine::*Run)(const TArguments&);
 };
 
-const std::array<TGtpEngine::TCommand, 28> TGtpEngine::CommandTable = {{
+const std::array<TGtpEngine::TCommand, 29> TGtpEngine::CommandTable = {{
     {"protocol_version", false, &TGtpEngine::ProtocolVersion},
     {"name", false, &TGtpEngine::Name},
     {"version", false, &TGtpEngine::Version},
@@ -225,6 +227,7 @@ const std::array<TGtpEngine::TCommand, 28> TGtpEngine::CommandTable = {{
     {"veltane-geometry", true, &TGtpEngine::Geometry},
     {"veltane-ownership", false, &TGtpEngine::ShowOwnership},
     {"veltane-rules", true, &TGtpEngine::Rules},
+    {"veltane-ponder", true, &TGtpEngine::PonderCommand},
     {"gogui-interrupt", false, &TGtpEngine::GoguiInterrupt},
     {"lz-analyze", true, &TGtpEngine::LzAnalyze},
     {"kata-analyze", true, &TGtpEngine::KataAnalyze},
@@ -283,6 +286,45 @@ TGtpEngine::TAnswer TGtpEngine::QuitCommand(const TArguments&) {
 // Says that a "# interrupt" line ends a running command; the conversation's reader does it.
 TGtpEngine::TAnswer TGtpEngine::GoguiInterrupt(const TArguments&) {
     return {};
+}
+
+// "veltane-ponder" says whether the engine thinks on the opponent's time; "on" or "off" sets it.
+TGtpEngine::TAnswer TGtpEngine::PonderCommand(const TArguments& Arguments) {
+    if (Arguments.empty())
+        return {true, Settings.Ponder ? "on" : "off"};
+    if (Arguments.size() != 1 || (Arguments[0] != "on" && Arguments[0] != "off"))
+        return {false, "syntax error"};
+    Settings.Ponder = Arguments[0] == "on";
+    return {};
+}
+
+void TGtpEngine::Ponder() {
+    if (!std::exchange(PonderDue, false) || !Settings.Ponder || Settings.Random || !Player ||
+        GameEnded(State.Board()))
+        return;
+    const TBoard& board = State.Board();
+    const std::vector<TMove> moves = State.Moves();
+    const TStone colour = Opponent(moves.back().Colour);
+    Player->SetPosition(PositionFor(colour));
+    // The komi and the count of the next move's search, which goes on from this tree only
+    // when they are the same.
+    Player->Komi = MoveKomi();
+    Player->Count = State.Count;
+    Player->Captives = board.Position().Captives;
+    TSearchLimits limits;
+    limits.Threads = Settings.Threads;
+    limits.Playouts = 1'000'000'000; // within the tree's 31-bit counts; a line ends it first
+    limits.MaxNodes = Settings.MaxNodes;
+    limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
+    try {
+        const TSearchResult result = Player->Search(limits, &LinesWaiting);
+        if (Settings.Log)
+            *Settings.Log << "ponder " << moves.size() + 1 << " playouts " << result.Playouts
+                          << " nodes " << result.Nodes << " reused " << result.Reused
+                          << std::endl;
+    } catch (const std::bad_alloc&) {
+        // Nothing was asked: the next move's search starts afresh.
+    }
 }
 
 TGtpEngine::TAnswer TGtpEngine::LzAnalyze(const TArguments& Arguments) {
@@ -538,7 +580,11 @@ TSearchPosition TGtpEngine::PositionFor(TStone Colour) const {
     return position;
 }
 
-TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
+double TGtpEngine::MoveKomi() const {
+    return State.Komi + HandicapKomi(State.Board());
+}
+
+TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast, bool GoesOn) {
     const TBoard& board = State.Board();
     if (!Player)
         Player = std::make_unique<TPlayer>(board);
@@ -548,7 +594,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     Player->SetPosition(position);
     // A move's search in a handicap game plays against the handicap's worth as well; the
     // score's search counts the game's komi alone.
-    Player->Komi = State.Komi + (AtLeast > 0 ? 0 : HandicapKomi(board));
+    Player->Komi = AtLeast > 0 ? State.Komi : MoveKomi();
     Player->Count = State.Count;
     Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
     Player->Captives = board.Position().Captives;
@@ -567,7 +613,9 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     limits.MaxNodes = Settings.MaxNodes;
     // A different stream for every move, the same for the same game and seed.
     limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
+    Player->Options.ReuseTree = GoesOn;
     TSearchResult result = Player->Search(limits, &Stop);
+    Player->Options.ReuseTree = true;
     LastOwnership = result.Ownership;
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
@@ -576,7 +624,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     if (Settings.Log)
         *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
-                      << " nodes " << result.Nodes << std::endl;
+                      << " nodes " << result.Nodes << " reused " << result.Reused << std::endl;
     return result;
 }
 
@@ -621,7 +669,7 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
         move = State.PlayRandomMove(colour, Random);
         return {true, VertexName(State.Board(), move)};
     }
-    const TSearchResult result = Think(colour);
+    const TSearchResult result = Think(colour, 0, true);
     move = result.Move;
     // Cleanup never gives up and never passes while dead enemy stones are on the board.
     if (Cleanup && (move == ResignMove || move == NoPoint))
@@ -630,6 +678,7 @@ TGtpEngine::TAnswer TGtpEngine::Generate(const TArguments& Arguments, bool Clean
         return {true, "resign"};
     if (!State.Play(colour, move))
         return {false, "player chose the illegal move " + VertexName(State.Board(), move)};
+    PonderDue = true;
     return {true, VertexName(State.Board(), move)};
 }
 
@@ -638,7 +687,7 @@ const std::vector<float>& TGtpEngine::Ownership(std::int64_t AtLeast) {
         (AtLeast > 0 && !OwnershipScoring)) {
         const std::vector<TMove> moves = State.Moves();
         const TStone toMove = moves.empty() ? TStone::Black : Opponent(moves.back().Colour);
-        Think(toMove, AtLeast);
+        Think(toMove, AtLeast, false);
     }
     return LastOwnership;
 }

@@ -24,6 +24,9 @@ struct TGtpSettings {
     std::int32_t Level = MaxLevel; // below MaxLevel its budget and noise, for moves
     std::int64_t MaxNodes = TSearchLimits{}.MaxNodes;
     bool Random = false;         // random legal moves instead of the search
+    // After each move of its own the search goes on, on the opponent's time, until the next
+    // line arrives (see Ponder); veltane-ponder turns it on and off.
+    bool Ponder = false;
     // The least a search of its own runs before dead stones are judged for the score.
     std::int64_t ScoringPlayouts = 10000;
     std::ostream* Log = nullptr; // one line per search when set
@@ -53,6 +56,12 @@ public:
     // every interval; the empty line that ends the answer is Execute's. Without it the whole
     // answer comes from Execute once the analysis has ended.
     void SetOutput(std::function<void(std::string_view)> Write) { Output = std::move(Write); }
+    // After a genmove's answer, with pondering on: searches the position after the move, the
+    // opponent to move, until a line waits (SetLinesWaiting), so that the next genmove goes on
+    // from the subtree of the reply; nothing otherwise. It changes no later command's answer
+    // but a move's, leaves the game as it was, and returns within a playout or so of the line.
+    // The conversation calls it between two commands, on the answering thread.
+    void Ponder();
 
     const TGtpGame& Game() const { return State; }
     // The commands list_commands names, in its order.
@@ -68,7 +77,7 @@ private:
         bool Written = false; // a live analysis has written all but the closing empty line
     };
 
-    static const std::array<TCommand, 28> CommandTable;
+    static const std::array<TCommand, 29> CommandTable;
 
     std::string Answer(std::string_view Line);
     TAnswer Dispatch(std::string_view Name, const TArguments& Arguments);
@@ -100,6 +109,7 @@ private:
     TAnswer Geometry(const TArguments& Arguments);
     TAnswer ShowOwnership(const TArguments& Arguments);
     TAnswer GoguiInterrupt(const TArguments& Arguments);
+    TAnswer PonderCommand(const TArguments& Arguments);
     TAnswer LzAnalyze(const TArguments& Arguments);
     TAnswer KataAnalyze(const TArguments& Arguments);
     // The live analysis of both: lines of candidates in Leela Zero's form, or with Kata in
@@ -114,8 +124,12 @@ private:
     // game's positional superko forbids.
     TSearchPosition PositionFor(TStone Colour) const;
     // The search of the current position for Colour with this move's budget, or with at
-    // least AtLeast playouts and no time limit.
-    TSearchResult Think(TStone Colour, std::int64_t AtLeast = 0);
+    // least AtLeast playouts and no time limit. A move's search (GoesOn) goes on from the
+    // last search's tree where it can; any other starts afresh, so that what searched before
+    // it (a move, a ponder) never leans its answer.
+    TSearchResult Think(TStone Colour, std::int64_t AtLeast, bool GoesOn);
+    // The komi a move's search for the side to move plays against.
+    double MoveKomi() const;
     // The ownership of the current position, one value per point, searched once per position;
     // with AtLeast, from a search of its own of that many playouts, never a move's search,
     // whose lines would lean the judgement.
@@ -136,6 +150,7 @@ private:
     std::string Id; // of the command being answered
     bool Quit = false;
     bool MemoryRanOut = false;
+    bool PonderDue = false; // the last command was a move of its own
     // The last search's ownership, one value per point, and the stones it was searched on.
     std::vector<float> LastOwnership;
     std::vector<TStone> OwnershipStones;

@@ -140,6 +140,8 @@ TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
                 Out << response << std::flush;
             if (Engine.QuitRequested())
                 break;
+            // Until the next line arrives: it waits no longer than a playout or so.
+            Engine.Ponder();
         }
         queue.Stop();
     });

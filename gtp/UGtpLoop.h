@@ -25,6 +25,7 @@ enum class TGtpEnd : std::uint8_t { Quit, EndOfInput, ReadFailure, OutOfMemory }
 // their whole budget. The commands run on a thread of their own while this one reads ahead, so
 // that a "# interrupt" line (GoGui's convention) ends the search of the command being answered
 // when it is read; a live analysis (lz-analyze, kata-analyze) writes its lines as they come
-// and ends when the next line arrives or the input ends. No search is left running on return.
+// and ends when the next line arrives or the input ends; so does the engine's pondering after
+// a move of its own. No search is left running on return.
 TGtpEnd RunGtp(TGtpEngine& Engine, std::istream& In, std::ostream& Out,
                const TGtpReadLimits& Limits = {});

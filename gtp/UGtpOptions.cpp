@@ -42,14 +42,17 @@ std::string GtpUsage() {
     text.append(
         ")\n"
         "  --random         random legal moves instead of the search\n"
+        "  --ponder         after each move of its own, think on the opponent's time until\n"
+        "                   the next command (default off; uses the --threads meanwhile)\n"
         "  --verbose        one line per search on standard error\n"
         "  --help, --version\n"
         "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
         "moebius, klein (WIDTH [HEIGHT]), diamond (SIZE), octagon (WIDTH CUT), facecube,\n"
-        "edgecube (SIZE), sphere; veltane-ownership. Points of shapes without lattice\n"
-        "letters are written #N. Commands are answered in order, each search with its\n"
-        "whole budget; quit or the end of the input ends the program after the answers\n"
-        "before it, and a \"# interrupt\" line ends the running command's search.\n"
+        "edgecube (SIZE), sphere; veltane-ownership; veltane-ponder [on|off]. Points of\n"
+        "shapes without lattice letters are written #N. Commands are answered in order,\n"
+        "each search with its whole budget; quit or the end of the input ends the program\n"
+        "after the answers before it, and a \"# interrupt\" line ends the running\n"
+        "command's search.\n"
         "A line over 1 MB is answered with an error and skipped.\n");
     return text;
 }
@@ -70,6 +73,10 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
         }
         if (name == "--random") {
             s.Random = true;
+            continue;
+        }
+        if (name == "--ponder") {
+            s.Ponder = true;
             continue;
         }
         if (name == "--verbose") {

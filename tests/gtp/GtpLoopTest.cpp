@@ -492,3 +492,128 @@ TEST(GtpLoop, UnderSuperkoTheAnalysisNeverShowsTheRetake) {
         EXPECT_EQ(text.find("info move B2 ") != std::string::npos, rules == "area basic");
     }
 }
+
+namespace {
+// The answers written so far, each without its closing empty line.
+std::vector<std::string> AnswersOf(const std::string& Text) {
+    std::vector<std::string> answers;
+    for (std::size_t start = 0, end; (end = Text.find("\n\n", start)) != std::string::npos;
+         start = end + 2)
+        answers.push_back(Text.substr(start, end - start));
+    return answers;
+}
+
+// Sends Line and waits for its answer, then leaves the engine a moment on its own, in which it
+// ponders when it is to; the answer, or "" after a minute without it.
+std::string Say(TLiveConversation& Gtp, const std::string& Line) {
+    const std::size_t before = AnswersOf(Gtp.Answers.Text()).size();
+    Gtp.Pipe.Write(Line + "\n");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<std::string> answers;
+    while ((answers = AnswersOf(Gtp.Answers.Text())).size() <= before &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    return answers.size() > before ? answers[before] : std::string();
+}
+
+// The lines of a --verbose log that begin with Word, and the figure after " Field " in each.
+std::vector<long> Logged(const std::string& Log, const std::string& Word,
+                         const std::string& Field) {
+    std::istringstream lines(Log);
+    std::string line;
+    std::vector<long> figures;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" " + Field + " ");
+        if (line.rfind(Word + " ", 0) == 0 && at != std::string::npos)
+            figures.push_back(std::stol(line.substr(at + Field.size() + 2)));
+    }
+    return figures;
+}
+
+// The vertex one row up from Vertex on a board of Size rows, or one down on the top row.
+std::string NextRow(const std::string& Vertex, int Size) {
+    const int row = std::stoi(Vertex.substr(1));
+    return Vertex.substr(0, 1) + std::to_string(row < Size ? row + 1 : row - 1);
+}
+} // namespace
+
+// With pondering on, every command comes while the engine thinks on the opponent's time after
+// its move, and each is answered as without it; only a move that goes on from the ponder may
+// differ. The board's state after that move is taken back, so the answers after it agree too.
+TEST(GtpLoop, PonderingChangesNoAnswerButAMoveThatGoesOnFromIt) {
+    const std::vector<std::string> script = {
+        "boardsize 7", "komi 7", "play b D4", "genmove w", "showboard",
+        "final_status_list dead", "undo", "genmove w", "veltane-ownership", "undo", "undo",
+        "play b C3", "play w E5", "genmove b", "final_score", "clear_board", "boardsize 5",
+        "genmove b", "showboard", "play w A1", "genmove b", "undo", "showboard", "quit"};
+    const std::size_t differs = 20; // the genmove after the ponder and the reply
+    std::vector<std::vector<std::string>> runs;
+    for (const bool ponder : {false, true}) {
+        SCOPED_TRACE(ponder ? "pondering" : "not pondering");
+        TGtpSettings settings;
+        settings.Playouts = 300;
+        settings.Seconds = 0;
+        settings.ScoringPlayouts = 1000;
+        settings.Ponder = ponder;
+        std::ostringstream log;
+        settings.Log = &log;
+        std::vector<std::string> answers;
+        {
+            TLiveConversation gtp(settings);
+            for (const std::string& line : script)
+                answers.push_back(Say(gtp, line));
+            gtp.End();
+        }
+        ASSERT_EQ(answers.size(), script.size());
+        EXPECT_EQ(answers[19], "=") << "the genmove before chose A1";
+        const std::vector<long> pondered = Logged(log.str(), "ponder", "playouts");
+        EXPECT_EQ(pondered.size(), ponder ? 5u : 0u);
+        for (const long playouts : pondered)
+            EXPECT_GT(playouts, 0);
+        runs.push_back(answers);
+    }
+    for (std::size_t k = 0; k < script.size(); ++k) {
+        SCOPED_TRACE(script[k]);
+        if (k == differs) {
+            EXPECT_EQ(runs[1][k].substr(0, 2), "= ");
+            continue;
+        }
+        EXPECT_EQ(runs[1][k], runs[0][k]);
+    }
+}
+
+// The move after a ponder and the opponent's reply goes on from the ponder's subtree of that
+// reply, with --threads 2; quit ends a ponder at once and the conversation with it.
+TEST(GtpLoop, TheMoveAfterAPonderGoesOnFromIt) {
+    TGtpSettings settings;
+    settings.Threads = 2;
+    settings.Playouts = 500;
+    settings.Seconds = 0;
+    settings.Ponder = true;
+    std::ostringstream log;
+    settings.Log = &log;
+    {
+        TLiveConversation gtp(settings);
+        ASSERT_EQ(Say(gtp, "boardsize 9"), "=");
+        const std::string first = Say(gtp, "genmove b");
+        ASSERT_EQ(first.substr(0, 2), "= ");
+        ASSERT_NE(first, "= pass");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // A reply next to Black's stone, which the ponder has surely looked at.
+        ASSERT_EQ(Say(gtp, "play w " + NextRow(first.substr(2), 9)), "=");
+        ASSERT_EQ(Say(gtp, "genmove b").substr(0, 2), "= ");
+        ASSERT_EQ(Say(gtp, "quit"), "=");
+        gtp.End();
+    }
+    const std::vector<long> reused = Logged(log.str(), "move", "reused");
+    ASSERT_EQ(reused.size(), 2u);
+    EXPECT_EQ(reused[0], 0);
+    EXPECT_GT(reused[1], 0);
+    const std::vector<long> pondered = Logged(log.str(), "ponder", "playouts");
+    ASSERT_EQ(pondered.size(), 2u);
+    EXPECT_GT(pondered[0], reused[1]);
+    // Each ponder's tree within the nodes allowed.
+    for (const long nodes : Logged(log.str(), "ponder", "nodes"))
+        EXPECT_LE(nodes, settings.MaxNodes);
+}

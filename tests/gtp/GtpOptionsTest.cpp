@@ -6,13 +6,15 @@
 
 TEST(GtpOptions, ValuesAreRead) {
     const TGtpOptions options = ParseGtpOptions(
-        {"--threads", "4", "--playouts", "5000", "--seconds", "2.5", "--seed", "99", "--random"});
+        {"--threads", "4", "--playouts", "5000", "--seconds", "2.5", "--seed", "99", "--random",
+         "--ponder"});
     EXPECT_TRUE(options.Error.empty());
     EXPECT_EQ(options.Settings.Threads, 4);
     EXPECT_EQ(options.Settings.Playouts, 5000);
     EXPECT_EQ(options.Settings.Seconds, 2.5);
     EXPECT_EQ(options.Settings.Seed, 99u);
     EXPECT_TRUE(options.Settings.Random);
+    EXPECT_TRUE(options.Settings.Ponder);
     EXPECT_FALSE(options.Help);
 
     const TGtpOptions defaults = ParseGtpOptions({});
@@ -21,6 +23,7 @@ TEST(GtpOptions, ValuesAreRead) {
     EXPECT_EQ(defaults.Settings.Playouts, 0);
     EXPECT_EQ(defaults.Settings.Seconds, 1.0);
     EXPECT_FALSE(defaults.Settings.Random);
+    EXPECT_FALSE(defaults.Settings.Ponder);
     EXPECT_EQ(ParseGtpOptions({"--playouts", "800"}).Settings.Seconds, 0.0);
     EXPECT_EQ(ParseGtpOptions({"--seconds", "3", "--playouts", "800"}).Settings.Seconds, 3.0);
     EXPECT_TRUE(ParseGtpOptions({"--help"}).Help);

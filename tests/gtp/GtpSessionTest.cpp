@@ -44,6 +44,12 @@ TEST(GtpSession, EveryCommandAnswersAsScripted) {
                          {"final_status_list seki", "=\n\n"},
                          {"veltane-geometry", "= normal 3 3\n\n"},
                          {"veltane-ownership", "? no ownership estimate in random mode\n\n"},
+                         {"veltane-ponder", "= off\n\n"},
+                         {"veltane-ponder on", "=\n\n"},
+                         {"veltane-ponder", "= on\n\n"},
+                         {"veltane-ponder maybe", "? syntax error\n\n"},
+                         {"veltane-ponder off", "=\n\n"},
+                         {"veltane-ponder", "= off\n\n"},
                          {"9 quit", "=9\n\n"},
                      });
     EXPECT_TRUE(engine.QuitRequested());
@@ -85,6 +91,7 @@ TEST(GtpSession, ListCommandsNamesEveryKnownCommand) {
                                                "veltane-geometry",
                                                "veltane-ownership",
                                                "veltane-rules",
+                                               "veltane-ponder",
                                                "gogui-interrupt",
                                                "lz-analyze",
                                                "kata-analyze"};
