@@ -12,6 +12,8 @@ constexpr TResignRule Resigning{0.05, 3, 0};
 // How long the end-of-game estimate and MoveNow think at most.
 constexpr double CountSeconds = 2;
 constexpr double MoveNowSeconds = 0.5;
+// A search on the player's time runs until the game changes: within the tree's 31-bit counts.
+constexpr std::int64_t PonderPlayouts = 1'000'000'000;
 
 // All cores but one, which stays the window's.
 std::int32_t SearchThreads() {
@@ -78,6 +80,10 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
     } else {
         limits.Seconds = std::min(Seconds, ClockSeconds());
     }
+    if (Why == TPurpose::Ponder) {
+        limits.Playouts = PonderPlayouts;
+        limits.Seconds = 0;
+    }
     // A level below the top plays its budget, within the clock, and only for moves: the end of
     // the game is judged at full strength.
     if (Why == TPurpose::Move && Level < MaxLevel) {
@@ -85,15 +91,20 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
         if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
             limits.Seconds = clock;
     }
+    // A ponder plays against the next move's komi, so that the move goes on from its tree; a
+    // level below the top starts afresh, as its budget is the whole of its strength.
+    const bool forMove = Why == TPurpose::Move || Why == TPurpose::Ponder;
     const double komi =
-        Session.Notes.Terms.Komi + (Why == TPurpose::Move ? HandicapKomi(*Session.Board) : 0);
-    Thinker.Start(*Session.Board, limits, komi, Changes, Session.Notes.Terms.Count);
+        Session.Notes.Terms.Komi + (forMove ? HandicapKomi(*Session.Board) : 0);
+    Thinker.Start(*Session.Board, limits, komi, Changes, Session.Notes.Terms.Count,
+                  Pondering && Level == MaxLevel);
     Running = Why;
 }
 
 void TComputerGame::GameChanged(bool Played) {
     Stop();
     ++Changes;
+    PonderDue = std::exchange(ComputerMoved, false) && PlaysOneColour() && !ComputersTurn();
     Owned.clear();
     if (Marking) {
         Marking = false;
@@ -108,6 +119,22 @@ void TComputerGame::GameChanged(bool Played) {
         Think(TPurpose::Move, SecondsPerMove); // a full history takes no move
     else if (!ended && OwnershipShown && Session.Board && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
+    else if (!ended)
+        StartPonder();
+}
+
+void TComputerGame::StartPonder() {
+    if (Pondering && PonderDue && Level == MaxLevel && Running == TPurpose::None && !Marking &&
+        Session.Board && Session.Board->Current < MaxHistory && !GameEnded(*Session.Board))
+        Think(TPurpose::Ponder, 0);
+}
+
+void TComputerGame::PonderChanged(bool On) {
+    Pondering = On;
+    if (!On && Running == TPurpose::Ponder)
+        Stop();
+    else
+        StartPonder();
 }
 
 // Whether the computer plays one colour and the player the other.
@@ -148,8 +175,10 @@ bool TComputerGame::ChoiceChanged(TComputerPlays Who) {
 
 void TComputerGame::OwnershipChanged(bool Shown) {
     OwnershipShown = Shown;
-    if (Shown && Owned.empty() && Running == TPurpose::None && Session.Board && !Marking &&
-        Session.ToMove() != TStone::Empty)
+    // The estimate comes before a ponder, which goes on after it.
+    if (Shown && Owned.empty() &&
+        (Running == TPurpose::None || Running == TPurpose::Ponder) && Session.Board &&
+        !Marking && Session.ToMove() != TStone::Empty)
         Think(TPurpose::Estimate, CountSeconds);
 }
 
@@ -165,6 +194,8 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
     const TPurpose why = std::exchange(Running, TPurpose::None);
     if (Found.Position != Changes || !Session.Board)
         return TComputerEvent::None; // an answer to a position that has gone
+    if (why == TPurpose::Ponder)
+        return TComputerEvent::None; // its whole budget run: nothing to show
     Owned = Found.Result.Ownership;
     switch (why) {
     case TPurpose::Move:
@@ -173,6 +204,7 @@ TComputerEvent TComputerGame::Answer(const TAnswer& Found) {
         DeadMarks.Propose(*Session.Board, Thinker.DeadStones(Found.Result.Ownership));
         return TComputerEvent::Marked;
     default:
+        StartPonder();
         return TComputerEvent::Estimated;
     }
 }
@@ -190,6 +222,8 @@ TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     // A pass, or a move the rules refuse (never expected): the computer passes.
     if (Result.Move < 0 || Session.Play({mover, Result.Move, true}) != TRefusal::None)
         Session.Pass();
+    ComputerMoved = true;
+    LastReused = Result.Reused;
     return TComputerEvent::Played;
 }
 

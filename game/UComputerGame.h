@@ -20,8 +20,9 @@ enum class TComputerPlays : int { Nobody, Black, White, Both };
 // Thinking times a move, in the order of the choice.
 constexpr std::array<double, 4> ThinkingSeconds = {1, 3, 10, 30};
 
-// What the running search is for.
-enum class TPurpose { None, Move, Estimate, Count };
+// What the running search is for; Ponder: the position after the computer's move, on the
+// player's time, for its next move to go on from.
+enum class TPurpose { None, Move, Estimate, Count, Ponder };
 
 // What one look at the search found.
 enum class TComputerEvent {
@@ -60,6 +61,12 @@ public:
     bool WaitsForComputer() const;
     TPurpose Purpose() const { return Running; }
     bool Thinking() const { return Running != TPurpose::None; }
+    // Whether the computer, playing one colour at the top level, thinks on the player's time:
+    // after each move of its own its search goes on until the game changes, and its next
+    // move goes on from that search. Off at first.
+    bool Ponders() const { return Pondering; }
+    // The playouts the computer's last move went on from, of its search on the player's time.
+    std::int64_t Reused() const { return LastReused; }
     // Whether the dead groups of an ended game are marked for the player to confirm.
     bool Counting() const { return Marking; }
     const TDeadMarks& Marks() const { return DeadMarks; }
@@ -99,6 +106,10 @@ public:
     bool ChoiceChanged(TComputerPlays Who);
     // The ownership display was turned on or off; on, the computer estimates if it has not.
     void OwnershipChanged(bool Shown);
+    // Pondering was allowed or not (the player's choice, and never while something else
+    // searches for the player): off, a search on the player's time ends at once; on, one
+    // begins when the position is still the one after the computer's move.
+    void PonderChanged(bool On);
     // While dead groups are marked and not being counted: the group at P changes between
     // dead and alive. False when nothing changed.
     bool ToggleMark(std::int32_t P);
@@ -125,6 +136,9 @@ private:
     void Think(TPurpose Why, double Seconds);
     TComputerEvent PlayMove(const TSearchResult& Result);
     void BeginCount();
+    // Thinks on the player's time when the position follows the computer's move and
+    // pondering is on, the top level, and nothing else runs.
+    void StartPonder();
 
     TSession& Session;
     TThinker Thinker;
@@ -138,4 +152,8 @@ private:
     std::string ResultLine;
     bool Counted = false; // ResultLine is a count's
     TStone Loser = TStone::Empty;
+    bool Pondering = false;
+    bool ComputerMoved = false; // the last change of the game is the computer's move
+    bool PonderDue = false;     // the position is the one after the computer's move
+    std::int64_t LastReused = 0;
 };

@@ -18,10 +18,19 @@ TThinker::~TThinker() {
     Stop();
 }
 
+namespace {
+bool SameGraph(const TGraph& A, const TGraph& B) {
+    return A.PointCount == B.PointCount && A.Neighbours == B.Neighbours &&
+           A.NeighbourCount == B.NeighbourCount && A.Ring == B.Ring &&
+           A.Diagonals == B.Diagonals && A.DiagonalCount == B.DiagonalCount;
+}
+} // namespace
+
 void TThinker::Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
-                     std::uint64_t Position, TCountRule Count) {
+                     std::uint64_t Position, TCountRule Count, bool GoesOn) {
     Stop();
-    Player = std::make_unique<TPlayer>(Board);
+    if (!GoesOn || !Player || !SameGraph(Player->Graph(), TGraph(Board)))
+        Player = std::make_unique<TPlayer>(Board);
     Player->SetPosition(Board);
     Player->Komi = Komi;
     Player->Count = Count;

@@ -35,9 +35,11 @@ public:
     // Starts a search of Board's current position, which is copied here: Board is not read
     // again. A search already running is stopped first. Position names what the answer will
     // be for, so that the caller can drop an answer to a position that has gone. Count is how
-    // the game will be counted.
+    // the game will be counted. With GoesOn the search goes on from the last one's tree where
+    // the position follows from it (see TPlayer::Search), on a board of the same graph;
+    // otherwise it starts afresh.
     void Start(const TBoard& Board, const TSearchLimits& Limits, double Komi,
-               std::uint64_t Position, TCountRule Count = TCountRule::Area);
+               std::uint64_t Position, TCountRule Count = TCountRule::Area, bool GoesOn = false);
     // Ends the search at once and waits for its thread; its answer is dropped.
     void Stop();
     // Asks the search to answer now with the best move it has.

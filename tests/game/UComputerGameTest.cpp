@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,6 +251,119 @@ TEST_F(ComputerGameTest, UndoAndRedoWalkInPairsWhileTheComputerPlaysOneColour) {
         EXPECT_EQ(Computer.Thinking(), Computer.ComputersTurn());
     }
     Computer.Stop();
+}
+
+namespace {
+// The computer plays White and thinks on the player's time; Black has played at the centre
+// and the computer has answered.
+class PonderTest : public ComputerGameTest {
+protected:
+    void SetUp() override {
+        ComputerGameTest::SetUp();
+        StartPondering();
+    }
+    // A new game where Black has played at the centre and the computer, now pondering, has
+    // answered.
+    void StartPondering() {
+        Computer.Stop();
+        Session.StartBoard(TStone::Black);
+        Computer.Plays = TComputerPlays::White;
+        Computer.PonderChanged(true);
+        Play(5, 5);
+        ASSERT_EQ(Wait(), TComputerEvent::Played);
+        Computer.GameChanged(true); // as the window does after showing the move
+        ASSERT_EQ(Computer.Purpose(), TPurpose::Ponder);
+    }
+    void TearDown() override { Computer.Stop(); }
+    // Waits until the ponder has a favourite reply of the player's, and gives it.
+    std::int32_t Favourite() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            EXPECT_EQ(Computer.Poll(), TComputerEvent::Progress);
+            const TSearchProgress progress = Computer.Progress();
+            if (progress.Playouts > 1000 && !progress.Candidates.empty() &&
+                progress.Candidates.front().Move >= 0)
+                return progress.Candidates.front().Move;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return NoPoint;
+    }
+};
+} // namespace
+
+TEST_F(ComputerGameTest, ThinksOnlyOnItsOwnTimeUnlessPonderingIsOn) {
+    EXPECT_FALSE(Computer.Ponders());
+    Computer.ChoiceChanged(TComputerPlays::White);
+    Play(5, 5);
+    ASSERT_EQ(Wait(), TComputerEvent::Played);
+    Computer.GameChanged(true);
+    EXPECT_FALSE(Computer.Thinking());
+    // Turned on now, it thinks on the position after its move; below the top level never.
+    Computer.PonderChanged(true);
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Ponder);
+    Computer.Level = MaxLevel - 1;
+    Computer.GameChanged(false);
+    EXPECT_FALSE(Computer.Thinking());
+}
+
+// The player's move during a ponder is played at once, and the computer's answer goes on from
+// the ponder's subtree of that move.
+TEST_F(PonderTest, ThePlayersMoveEndsThePonderAndTheAnswerGoesOnFromIt) {
+    ASSERT_EQ(Computer.Purpose(), TPurpose::Ponder);
+    EXPECT_FALSE(Computer.WaitsForComputer()); // a click is the player's
+    EXPECT_FALSE(Computer.ComputersTurn());
+    const std::int32_t reply = Favourite();
+    ASSERT_GE(reply, 0);
+    ASSERT_TRUE(Session.Board->PlayStone(reply, true));
+    Session.Board->AcceptStep();
+    Computer.GameChanged(true);
+    EXPECT_EQ(Session.Board->Position().Colours[static_cast<std::size_t>(reply)], TStone::Black);
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Move);
+    ASSERT_EQ(Wait(), TComputerEvent::Played);
+    EXPECT_EQ(Session.Board->Current, 4);
+    EXPECT_GT(Computer.Reused(), 0);
+    Computer.GameChanged(true);
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Ponder);
+}
+
+// Whatever else changes the game or the choice ends the ponder, and none begins after it.
+TEST_F(PonderTest, EveryOtherChangeEndsThePonder) {
+    struct Case {
+        const char* Change;
+        std::function<void(TSession&, TComputerGame&)> Make;
+    };
+    const std::vector<Case> cases = {
+        {"undo",
+         [](TSession&, TComputerGame& C) {
+             ASSERT_TRUE(C.Undo());
+             C.GameChanged(false);
+         }},
+        {"load or new game",
+         [](TSession& S, TComputerGame& C) {
+             S.StartBoard(TStone::Black);
+             C.GameChanged(true);
+         }},
+        {"the computer's colour", [](TSession&, TComputerGame& C) {
+             C.ChoiceChanged(TComputerPlays::Black);
+         }},
+        {"pondering off", [](TSession&, TComputerGame& C) { C.PonderChanged(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        StartPondering();
+        c.Make(Session, Computer);
+        EXPECT_NE(Computer.Purpose(), TPurpose::Ponder);
+    }
+}
+
+// With the owners shown, the estimate has the player's time first and the ponder goes on after.
+TEST_F(PonderTest, TheEstimateComesFirst) {
+    ASSERT_EQ(Computer.Purpose(), TPurpose::Ponder);
+    Computer.OwnershipChanged(true);
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Estimate);
+    ASSERT_EQ(Wait(), TComputerEvent::Estimated);
+    EXPECT_FALSE(Computer.Ownership().empty());
+    EXPECT_EQ(Computer.Purpose(), TPurpose::Ponder);
 }
 
 TEST_F(ComputerGameTest, WhileMarkingTheScoresAreThoseCountWillLeave) {
