@@ -104,7 +104,6 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
 void TComputerGame::GameChanged(bool Played) {
     Stop();
     ++Changes;
-    PonderDue = std::exchange(ComputerMoved, false) && PlaysOneColour() && !ComputersTurn();
     Owned.clear();
     if (Marking) {
         Marking = false;
@@ -124,9 +123,14 @@ void TComputerGame::GameChanged(bool Played) {
 }
 
 void TComputerGame::StartPonder() {
-    if (Pondering && PonderDue && Level == MaxLevel && Running == TPurpose::None && !Marking &&
+    if (Pondering && AfterOwnMove() && Level == MaxLevel && Running == TPurpose::None && !Marking &&
         Session.Board && Session.Board->Current < MaxHistory && !GameEnded(*Session.Board))
         Think(TPurpose::Ponder, 0);
+}
+
+bool TComputerGame::AfterOwnMove() const {
+    return Session.Board && Session.Board.get() == MovedOn && Session.Board->Current == MovedAt &&
+           Session.Board->Position().Hash == MovedHash && PlaysOneColour() && !ComputersTurn();
 }
 
 void TComputerGame::PonderChanged(bool On) {
@@ -168,6 +172,7 @@ bool TComputerGame::ChoiceChanged(TComputerPlays Who) {
     if (Who == Plays)
         return false;
     Plays = Who;
+    MovedOn = nullptr;
     LowWinRates = {};
     GameChanged(true);
     return true;
@@ -222,7 +227,9 @@ TComputerEvent TComputerGame::PlayMove(const TSearchResult& Result) {
     // A pass, or a move the rules refuse (never expected): the computer passes.
     if (Result.Move < 0 || Session.Play({mover, Result.Move, true}) != TRefusal::None)
         Session.Pass();
-    ComputerMoved = true;
+    MovedOn = Session.Board.get();
+    MovedAt = Session.Board->Current;
+    MovedHash = Session.Board->Position().Hash;
     LastReused = Result.Reused;
     return TComputerEvent::Played;
 }

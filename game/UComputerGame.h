@@ -139,6 +139,8 @@ private:
     // Thinks on the player's time when the position follows the computer's move and
     // pondering is on, the top level, and nothing else runs.
     void StartPonder();
+    // Whether the position is the one after the computer's move, the player to move.
+    bool AfterOwnMove() const;
 
     TSession& Session;
     TThinker Thinker;
@@ -153,7 +155,10 @@ private:
     bool Counted = false; // ResultLine is a count's
     TStone Loser = TStone::Empty;
     bool Pondering = false;
-    bool ComputerMoved = false; // the last change of the game is the computer's move
-    bool PonderDue = false;     // the position is the one after the computer's move
+    // The position after the computer's last move: its board, step and hash. The board is
+    // only compared, never read.
+    const TBoard* MovedOn = nullptr;
+    std::int32_t MovedAt = -1;
+    std::uint64_t MovedHash = 0;
     std::int64_t LastReused = 0;
 };

@@ -158,6 +158,8 @@ void TAnalysisView::SetAnalysing(bool On) {
         AnalyseAction->setChecked(On); // comes back here through the item's signal
         return;
     }
+    // The analysis is the player's thinking: the computer does not ponder beside it.
+    Form.Parts().Opponent->AnalysingChanged(On);
     if (On) {
         StartAnalysis();
     } else {

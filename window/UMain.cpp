@@ -666,8 +666,12 @@ void TMainForm::SelectPlayerOfPosition() {
 void TMainForm::PlayerGroupClick() {
     // While a new board is set up its first position does not exist yet.
     if (Session.Board && Session.Board->History[static_cast<std::size_t>(Session.Board->Current)]) {
+        const TStone before = Session.ToMove();
         setPlayer();
-        Opponent->GameChanged(false);
+        // The choice following the position after a step changes nothing: the computer's
+        // search of the new position (a move going on from its ponder) must not start twice.
+        if (Session.ToMove() != before)
+            Opponent->GameChanged(false);
     }
 }
 

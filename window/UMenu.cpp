@@ -111,6 +111,9 @@ void TMainMenu::Build() {
         players->addAction(action);
         ComputerActions[static_cast<std::size_t>(k)] = action;
     }
+    PonderAction = Toggle(game, QStringLiteral("&Think on your time"), false);
+    PonderAction->setToolTip(
+        QStringLiteral("After its move the computer goes on thinking until you move"));
     OwnershipAction = Toggle(view, QStringLiteral("&Ownership"), false);
 }
 
@@ -142,6 +145,8 @@ void TMainMenu::Connect() {
     });
     QObject::connect(OwnershipAction, &QAction::toggled, computer.OwnershipCheck,
                      &QCheckBox::setChecked);
+    QObject::connect(PonderAction, &QAction::toggled, Bar,
+                     [&computer](bool On) { computer.PonderChoiceChange(On); });
     QObject::connect(computer.OwnershipCheck, &QCheckBox::toggled, OwnershipAction,
                      &QAction::setChecked);
 

@@ -39,6 +39,7 @@ public:
     QAction* MoveNowAction;
     std::array<QAction*, 4> ComputerActions{}; // Nobody, Black, White, Both
     QAction* OwnershipAction;
+    QAction* PonderAction; // Game > Think on your time
     QMenu* ViewMenu = nullptr;
     QMenu* GameMenu = nullptr;
     QMenu* ComputerMenu = nullptr;

@@ -200,9 +200,30 @@ void TOpponent::OwnershipCheckClick() {
     RefreshBoard();
 }
 
+void TOpponent::PonderChoiceChange(bool On) {
+    PonderWanted = On;
+    UpdatePondering();
+}
+
+void TOpponent::AnalysingChanged(bool On) {
+    Analysing = On;
+    UpdatePondering();
+}
+
+void TOpponent::UpdatePondering() {
+    Game.PonderChanged(PonderWanted && !Analysing);
+    ShowGameState();
+}
+
 void TOpponent::ShowProgress(const TSearchProgress& Progress) {
     if (HintTimer.isActive() || Progress.Playouts == 0)
         return; // "Thinking..." until the search has something to say
+    // On the player's time the win rate would be a hint the player did not ask for.
+    if (Game.Purpose() == TPurpose::Ponder) {
+        ProgressLabel->setText(
+            QStringLiteral("Thinking on your time: %1 playouts").arg(Progress.Playouts));
+        return;
+    }
     ProgressLabel->setText(QStringLiteral("%1 s, %2 playouts, %3")
                                .arg(Progress.Seconds, 0, 'f', 1)
                                .arg(Progress.Playouts)

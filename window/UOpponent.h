@@ -69,6 +69,10 @@ public:
     // is not asked.
     void LevelChanged(std::int32_t Level);
     void OwnershipCheckClick();
+    // Game > Think on your time: the computer ponders when the player asks it to, and never
+    // while the analysis searches the same positions for the player.
+    void PonderChoiceChange(bool On);
+    void AnalysingChanged(bool On);
 
     // The dead marks and, with the option on, each point's estimated owner as a square of
     // that colour sized by certainty; drawn over the board's picture at the positions of
@@ -87,7 +91,11 @@ private:
     void ShowGameState();
     void RefreshBoard();
 
+    void UpdatePondering();
+
     TFormLink& Form;
+    bool PonderWanted = false;
+    bool Analysing = false;
     QTimer PollTimer;
     QTimer HintTimer;
 };

@@ -18,6 +18,7 @@ const QString OneColourKey = QStringLiteral("display/oneColour");
 const QString LastMoveKey = QStringLiteral("view/lastMove");
 const QString NextStoneKey = QStringLiteral("view/nextStone");
 const QString CoordinatesKey = QStringLiteral("view/coordinates");
+const QString PonderKey = QStringLiteral("computer/ponder");
 const QString GameFolderKey = QStringLiteral("files/gameFolder");
 const QString PictureFolderKey = QStringLiteral("files/pictureFolder");
 
@@ -38,6 +39,7 @@ void RestoreSettings(TFormLink& Form, QSettings& Settings) {
     Restore(Settings, LastMoveKey, menu.LastMoveAction);
     Restore(Settings, NextStoneKey, menu.NextStoneAction);
     Restore(Settings, CoordinatesKey, menu.CoordinatesAction);
+    Restore(Settings, PonderKey, menu.PonderAction);
     const QString folder = Settings.value(GameFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         Form.Parts().SaveDialog->InitialDirectory = Form.Parts().LoadDialog->InitialDirectory =
@@ -55,6 +57,7 @@ void StoreSettings(TFormLink& Form, QSettings& Settings) {
     Settings.setValue(LastMoveKey, menu.LastMoveAction->isChecked());
     Settings.setValue(NextStoneKey, menu.NextStoneAction->isChecked());
     Settings.setValue(CoordinatesKey, menu.CoordinatesAction->isChecked());
+    Settings.setValue(PonderKey, menu.PonderAction->isChecked());
     // A name the user chose is a whole path; the default name alone says nothing.
     for (const QString& name :
          {Form.Parts().SaveDialog->FileName, Form.Parts().LoadDialog->FileName}) {

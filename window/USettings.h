@@ -1,6 +1,7 @@
 #pragma once
 // What the window remembers between runs: its place and size, the display options and the
-// marks shown, and the folder of the last game file.
+// marks shown, whether the computer thinks on the player's time, and the folder of the last
+// game file.
 
 class TFormLink;
 class QSettings;

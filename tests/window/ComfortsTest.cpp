@@ -8,6 +8,7 @@
 #include "window/UBoardInput.h"
 #include "window/UExport.h"
 #include "window/UMenu.h"
+#include "window/UOpponent.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -461,6 +462,7 @@ TEST_F(ComfortsTest, SettingsSurviveARestartOfTheForm) {
     Form = std::make_unique<TMainForm>(Desktop);
     EXPECT_TRUE(Menu().LastMoveAction->isChecked()); // the defaults, with nothing kept yet
     EXPECT_FALSE(Menu().CoordinatesAction->isChecked());
+    EXPECT_FALSE(Menu().PonderAction->isChecked());
     Form->setWindowState(Qt::WindowNoState);
     Form->setGeometry(40, 50, 900, 700);
     Form->NumberCheck->setChecked(true);
@@ -468,6 +470,7 @@ TEST_F(ComfortsTest, SettingsSurviveARestartOfTheForm) {
     Form->BitmapCheck->setChecked(false);
     Menu().LastMoveAction->setChecked(false);
     Menu().CoordinatesAction->setChecked(true);
+    Menu().PonderAction->setChecked(true);
     const QString game = folder.filePath("game.sgf");
     Desktop.FileAnswers = {game};
     Form->SaveButtonClick();
@@ -482,6 +485,8 @@ TEST_F(ComfortsTest, SettingsSurviveARestartOfTheForm) {
     EXPECT_FALSE(Input().Overlay.Marks.LastMove);
     EXPECT_TRUE(Input().Overlay.Marks.Coordinates);
     EXPECT_TRUE(Input().Overlay.Marks.NextStone);
+    EXPECT_TRUE(Menu().PonderAction->isChecked());
+    EXPECT_TRUE(Form->Opponent->Game.Ponders());
     EXPECT_EQ(Form->geometry().size(), QSize(900, 700));
     EXPECT_EQ(Form->LoadDialog.InitialDirectory, QFileInfo(game).absolutePath());
     EXPECT_EQ(Form->SaveDialog.InitialDirectory, QFileInfo(game).absolutePath());

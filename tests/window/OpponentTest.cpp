@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "window/UAnalysisView.h"
 #include "flat/URect.h"
 #include "game/UGameEnd.h"
 #include "window/UMenu.h"
@@ -40,6 +41,23 @@ protected:
         board.Position().ToMove = TStone::Black;
         board.AcceptStep();
         Form->AfterGameStep();
+    }
+    // Lets the window's timers run until the computer has moved; it may think on after it.
+    bool WaitForMove(double Seconds = 60) {
+        const auto end = TClock::now() + std::chrono::duration<double>(Seconds);
+        while (Computer().Game.Purpose() == TPurpose::Move && TClock::now() < end)
+            QTest::qWait(5);
+        return Computer().Game.Purpose() != TPurpose::Move;
+    }
+    // With Game > Think on your time on, the computer as White answers Black's stone at the
+    // centre and ponders.
+    void StartPondering() {
+        Computer().Game.PlayoutBudget = 300;
+        Form->Menu->PonderAction->trigger();
+        Plays(TComputerPlays::White);
+        ClickPoint(At(5, 5));
+        ASSERT_TRUE(WaitForMove());
+        ASSERT_EQ(Form->Session.Board->Current, 2);
     }
     static double Since(TClock::time_point Start) {
         return std::chrono::duration<double>(TClock::now() - Start).count();
@@ -349,4 +367,66 @@ TEST_F(OpponentTest, CountIsOfferedOnceTheMarksAreInAndTheBoxesAgreeWithTheResul
     ASSERT_FALSE(Computer().Counting());
     expect(boxes(), counted);
     EXPECT_EQ(Computer().ProgressLabel->text(), "White by 11 on the board, komi 6.5 for White");
+}
+
+TEST_F(OpponentTest, ThinkingOnThePlayersTimeIsOffAtFirst) {
+    EXPECT_FALSE(Form->Menu->PonderAction->isChecked());
+    EXPECT_TRUE(Form->Menu->PonderAction->isCheckable());
+    Computer().Game.PlayoutBudget = 300;
+    Plays(TComputerPlays::White);
+    ClickPoint(At(5, 5));
+    ASSERT_TRUE(WaitForComputer());
+    EXPECT_EQ(Form->Session.Board->Current, 2);
+    EXPECT_FALSE(Computer().Thinking());
+}
+
+// A click while the computer ponders is played at once, and the computer's answer goes on from
+// the ponder; closing the window ends the ponder.
+TEST_F(OpponentTest, AClickWhileTheComputerPondersIsPlayedAtOnce) {
+    StartPondering();
+    ASSERT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
+    // The ponder's favourite reply, once it has one.
+    const auto end = TClock::now() + std::chrono::seconds(60);
+    std::int32_t reply = NoPoint;
+    while ((reply < 0 || !Computer().ProgressLabel->text().contains("on your time")) &&
+           TClock::now() < end) {
+        QTest::qWait(5);
+        const TSearchProgress progress = Computer().Game.Progress();
+        if (progress.Playouts > 1000 && !progress.Candidates.empty())
+            reply = progress.Candidates.front().Move;
+    }
+    ASSERT_GE(reply, 0);
+    EXPECT_TRUE(Computer().ProgressLabel->text().contains("on your time"));
+    ClickPoint(reply);
+    EXPECT_EQ(Form->Session.Board->Current, 3);
+    EXPECT_EQ(Form->Session.Board->Position().Colours[static_cast<std::size_t>(reply)],
+              TStone::Black);
+    EXPECT_EQ(Computer().Game.Purpose(), TPurpose::Move);
+    ASSERT_TRUE(WaitForMove());
+    EXPECT_EQ(Form->Session.Board->Current, 4);
+    EXPECT_GT(Computer().Game.Reused(), 0);
+    EXPECT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
+    const auto exit = TClock::now();
+    Form->ExitButton->click();
+    EXPECT_LT(Since(exit), 1.0);
+    EXPECT_FALSE(Computer().Thinking());
+}
+
+// The analysis searches the player's position for the player: no ponder beside it, and the
+// ponder comes back when the analysis ends.
+TEST_F(OpponentTest, NoPonderingWhileAnalysing) {
+    StartPondering();
+    ASSERT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
+    Form->Analysis->AnalyseAction->trigger();
+    ASSERT_TRUE(Form->Analysis->Analysing());
+    EXPECT_FALSE(Computer().Thinking());
+    ClickPoint(At(3, 3));
+    ASSERT_TRUE(WaitForMove());
+    EXPECT_EQ(Form->Session.Board->Current, 4);
+    EXPECT_FALSE(Computer().Thinking());
+    Form->Analysis->AnalyseAction->trigger();
+    EXPECT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
+    // Off in the menu, the ponder ends at once.
+    Form->Menu->PonderAction->trigger();
+    EXPECT_FALSE(Computer().Thinking());
 }
