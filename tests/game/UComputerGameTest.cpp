@@ -256,7 +256,7 @@ TEST_F(ComputerGameTest, UndoAndRedoWalkInPairsWhileTheComputerPlaysOneColour) {
 namespace {
 // The computer plays White and thinks on the player's time; Black has played at the centre
 // and the computer has answered.
-class PonderTest : public ComputerGameTest {
+class ComputerGamePonderTest : public ComputerGameTest {
 protected:
     void SetUp() override {
         ComputerGameTest::SetUp();
@@ -308,7 +308,7 @@ TEST_F(ComputerGameTest, ThinksOnlyOnItsOwnTimeUnlessPonderingIsOn) {
 
 // The player's move during a ponder is played at once, and the computer's answer goes on from
 // the ponder's subtree of that move.
-TEST_F(PonderTest, ThePlayersMoveEndsThePonderAndTheAnswerGoesOnFromIt) {
+TEST_F(ComputerGamePonderTest, ThePlayersMoveEndsThePonderAndTheAnswerGoesOnFromIt) {
     ASSERT_EQ(Computer.Purpose(), TPurpose::Ponder);
     EXPECT_FALSE(Computer.WaitsForComputer()); // a click is the player's
     EXPECT_FALSE(Computer.ComputersTurn());
@@ -327,7 +327,7 @@ TEST_F(PonderTest, ThePlayersMoveEndsThePonderAndTheAnswerGoesOnFromIt) {
 }
 
 // Whatever else changes the game or the choice ends the ponder, and none begins after it.
-TEST_F(PonderTest, EveryOtherChangeEndsThePonder) {
+TEST_F(ComputerGamePonderTest, EveryOtherChangeEndsThePonder) {
     struct Case {
         const char* Change;
         std::function<void(TSession&, TComputerGame&)> Make;
@@ -357,7 +357,7 @@ TEST_F(PonderTest, EveryOtherChangeEndsThePonder) {
 }
 
 // With the owners shown, the estimate has the player's time first and the ponder goes on after.
-TEST_F(PonderTest, TheEstimateComesFirst) {
+TEST_F(ComputerGamePonderTest, TheEstimateComesFirst) {
     ASSERT_EQ(Computer.Purpose(), TPurpose::Ponder);
     Computer.OwnershipChanged(true);
     EXPECT_EQ(Computer.Purpose(), TPurpose::Estimate);
