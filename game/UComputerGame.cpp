@@ -91,11 +91,12 @@ void TComputerGame::Think(TPurpose Why, double Seconds) {
         if (const double clock = ClockSeconds(); clock != std::numeric_limits<double>::infinity())
             limits.Seconds = clock;
     }
-    // A ponder plays against the next move's komi, so that the move goes on from its tree; a
-    // level below the top starts afresh, as its budget is the whole of its strength.
+    // A ponder plays against the next move's komi, so that the move goes on from its tree.
     const bool forMove = Why == TPurpose::Move || Why == TPurpose::Ponder;
     const double komi =
         Session.Notes.Terms.Komi + (forMove ? HandicapKomi(*Session.Board) : 0);
+    // Pondering, each search goes on from the last; a level below the top never does, as its
+    // budget is the whole of its strength.
     Thinker.Start(*Session.Board, limits, komi, Changes, Session.Notes.Terms.Count,
                   Pondering && Level == MaxLevel);
     Running = Why;

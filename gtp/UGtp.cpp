@@ -299,8 +299,9 @@ TGtpEngine::TAnswer TGtpEngine::PonderCommand(const TArguments& Arguments) {
 }
 
 void TGtpEngine::Ponder() {
+    // A line already waiting is answered at once: the next move goes on from the move's tree.
     if (!std::exchange(PonderDue, false) || !Settings.Ponder || Settings.Random || !Player ||
-        GameEnded(State.Board()))
+        LinesWaiting || GameEnded(State.Board()))
         return;
     const TBoard& board = State.Board();
     const std::vector<TMove> moves = State.Moves();
