@@ -159,7 +159,7 @@ void TAnalysisView::SetAnalysing(bool On) {
         return;
     }
     // The analysis is the player's thinking: the computer does not ponder beside it.
-    Form.Parts().Opponent->AnalysingChanged(On);
+    Form.Parts().Opponent->AnalysingChanged(On || ReviewBoard != nullptr);
     if (On) {
         StartAnalysis();
     } else {
@@ -314,6 +314,8 @@ void TAnalysisView::UpdateTimer() {
         PollTimer.start(RefreshMilliseconds);
     else if (!searching)
         PollTimer.stop();
+    // Nor beside a review of the game, which ends on its own.
+    Form.Parts().Opponent->AnalysingChanged(Analysing() || ReviewBoard != nullptr);
 }
 
 void TAnalysisView::Record(int Position, const TPositionReview& Figure) {

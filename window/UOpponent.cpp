@@ -206,6 +206,8 @@ void TOpponent::PonderChoiceChange(bool On) {
 }
 
 void TOpponent::AnalysingChanged(bool On) {
+    if (On == Analysing)
+        return;
     Analysing = On;
     UpdatePondering();
 }

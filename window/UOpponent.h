@@ -70,7 +70,7 @@ public:
     void LevelChanged(std::int32_t Level);
     void OwnershipCheckClick();
     // Game > Think on your time: the computer ponders when the player asks it to, and never
-    // while the analysis searches the same positions for the player.
+    // while the analysis (View > Analyse, or a review of the game) searches for the player.
     void PonderChoiceChange(bool On);
     void AnalysingChanged(bool On);
 

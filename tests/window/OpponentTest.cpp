@@ -412,8 +412,8 @@ TEST_F(OpponentTest, AClickWhileTheComputerPondersIsPlayedAtOnce) {
     EXPECT_FALSE(Computer().Thinking());
 }
 
-// The analysis searches the player's position for the player: no ponder beside it, and the
-// ponder comes back when the analysis ends.
+// The analysis searches the player's position for the player: no ponder beside it, nor beside
+// a review, and the ponder comes back when they end.
 TEST_F(OpponentTest, NoPonderingWhileAnalysing) {
     StartPondering();
     ASSERT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
@@ -425,6 +425,20 @@ TEST_F(OpponentTest, NoPonderingWhileAnalysing) {
     EXPECT_EQ(Form->Session.Board->Current, 4);
     EXPECT_FALSE(Computer().Thinking());
     Form->Analysis->AnalyseAction->trigger();
+    EXPECT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
+    // Nor beside a review of the game, until it has ended.
+    Desktop.ChoiceAnswers.push_back(0);
+    Form->Analysis->ReviewAction->trigger();
+    ASSERT_TRUE(Form->Analysis->Reviewing());
+    EXPECT_FALSE(Computer().Thinking());
+    const auto end = TClock::now() + std::chrono::seconds(60);
+    while (Form->Analysis->Reviewing() && TClock::now() < end) {
+        QTest::qWait(5);
+        EXPECT_FALSE(Computer().Thinking());
+    }
+    // The view's next look finds the review done.
+    while (Computer().Game.Purpose() != TPurpose::Ponder && TClock::now() < end)
+        QTest::qWait(5);
     EXPECT_EQ(Computer().Game.Purpose(), TPurpose::Ponder);
     // Off in the menu, the ponder ends at once.
     Form->Menu->PonderAction->trigger();
