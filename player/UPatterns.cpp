@@ -127,14 +127,28 @@ std::uint32_t KeyOf(const std::array<std::uint32_t, 8>& Ring) {
     return key;
 }
 
+std::size_t MovedPlace(std::size_t I, std::size_t Turn, bool Mirror) {
+    return ((Mirror ? 8 - I : I) + 2 * Turn) % 8;
+}
+
 // Key turned by Turn quarter turns and mirrored first when Mirror: place i takes the old
 // place of the map the fit uses.
 std::uint32_t Moved(std::uint32_t Key, std::size_t Turn, bool Mirror) {
     const auto ring = Places(Key);
     std::array<std::uint32_t, 8> moved{};
     for (std::size_t i = 0; i < 8; ++i)
-        moved[i] = ring[((Mirror ? 8 - i : i) + 2 * Turn) % 8];
+        moved[i] = ring[MovedPlace(i, Turn, Mirror)];
     return KeyOf(moved);
+}
+
+// The same for a diamond key: the outer places go with the orthogonal ones they lie beyond.
+std::uint32_t MovedLarge(std::uint32_t Key, std::size_t Turn, bool Mirror) {
+    std::uint32_t key = Moved(Key & (PatternKeys - 1), Turn, Mirror);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t from = MovedPlace(2 * k, Turn, Mirror) / 2;
+        key |= ((Key >> (20 + 2 * from)) & 3) << (20 + 2 * k);
+    }
+    return key;
 }
 
 std::vector<float> MakeGammaTable() {
@@ -188,6 +202,55 @@ float PatternGamma(const TPlayoutBoard& Board, std::int32_t P) {
     return GammaTable()[PatternKey(Board, P)];
 }
 
+bool LargePatternKey(const TPlayoutBoard& Board, std::int32_t P, std::uint32_t& Key) {
+    const TGraph& graph = Board.Board();
+    if (!graph.HasPatternRing(P))
+        return false;
+    const auto& ring = graph.PatternRing[static_cast<std::size_t>(P)];
+    Key = PatternKey(Board, P);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::int32_t side = ring[2 * k];
+        std::uint32_t place = PlaceOff;
+        if (side != OffBoard) {
+            // Two steps away: the point across the side's own ring from P.
+            if (!graph.HasPatternRing(side))
+                return false;
+            const auto& around = graph.PatternRing[static_cast<std::size_t>(side)];
+            const auto back = std::find(around.begin(), around.end(), P);
+            if (back == around.end())
+                return false;
+            const std::int32_t q = around[static_cast<std::size_t>(back - around.begin() + 4) % 8];
+            if (q != OffBoard) {
+                const TStone c = Board.Colour(q);
+                place = c == TStone::Empty         ? PlaceEmpty
+                        : c == Board.ToMove() ? PlaceOwn
+                                                   : PlaceEnemy;
+            }
+        }
+        Key |= place << (20 + 2 * k);
+    }
+    return true;
+}
+
+std::uint32_t CanonicalLargeKey(std::uint32_t Key) {
+    std::uint32_t least = Key;
+    for (std::size_t turn = 0; turn < 4; ++turn)
+        for (const bool mirror : {false, true})
+            least = std::min(least, MovedLarge(Key, turn, mirror));
+    return least;
+}
+
+float LargePatternGamma(const TPlayoutBoard& Board, std::int32_t P) {
+    std::uint32_t key = 0;
+    if (LargePatternGammas.empty() || !LargePatternKey(Board, P, key))
+        return 1;
+    key = CanonicalLargeKey(key);
+    const auto found = std::lower_bound(
+        LargePatternGammas.begin(), LargePatternGammas.end(), key,
+        [](const TPatternGamma& Entry, std::uint32_t K) { return Entry.Key < K; });
+    return found != LargePatternGammas.end() && found->Key == key ? found->Gamma : 1.0f;
+}
+
 TMoveFeatures TacticalFeatures(const TPlayoutBoard& Board, std::int32_t P) {
     TMoveFeatures features;
     const TGraph& graph = Board.Board();
@@ -220,7 +283,7 @@ float NearGamma(const TGraph& Graph, std::int32_t P, std::int32_t LastDistance) 
 }
 
 double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features) {
-    double gamma = PatternGamma(Board, P) *
+    double gamma = PatternGamma(Board, P) * LargePatternGamma(Board, P) *
                    LastGammas[static_cast<std::size_t>(Features.LastDistance)] *
                    BeforeGammas[static_cast<std::size_t>(Features.BeforeDistance)] *
                    LineGammas[Board.Board().Line[static_cast<std::size_t>(P)]];

@@ -28,6 +28,15 @@ std::uint32_t CanonicalPatternKey(std::uint32_t Key);
 // The gamma of P's pattern: the table's, the one of rare patterns for keys it lacks, and 1
 // (the typical point's) where P has no pattern ring.
 float PatternGamma(const TPlayoutBoard& Board, std::int32_t P);
+// The 12-point diamond around P: PatternKey, and from bit 20 on the four points two steps
+// away beyond the orthogonal places (2 bits each: empty, off, own, enemy). Only where P and its
+// four neighbours have pattern rings; false elsewhere.
+bool LargePatternKey(const TPlayoutBoard& Board, std::int32_t P, std::uint32_t& Key);
+// The least diamond key over the turns and mirrors.
+std::uint32_t CanonicalLargeKey(std::uint32_t Key);
+// The gamma of P's diamond where the fit saw it often enough, 1 elsewhere: a factor beside
+// PatternGamma.
+float LargePatternGamma(const TPlayoutBoard& Board, std::int32_t P);
 
 // What the fit knows of a move beside its pattern.
 struct TMoveFeatures {
@@ -42,7 +51,7 @@ struct TMoveFeatures {
 constexpr std::int32_t GammaDistance = 5;
 // The tactical features of the side to move's legal move P; the distances are left 0.
 TMoveFeatures TacticalFeatures(const TPlayoutBoard& Board, std::int32_t P);
-// P's whole gamma: pattern, features and line.
+// P's whole gamma: pattern, diamond, features and line.
 double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features);
 // The gamma of P's distance to the last move and of its line, without tactics: what the
 // playouts weigh a move near the last one by, beside its pattern.

@@ -73,7 +73,8 @@ public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
           Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
-                                Shared.Options.SelfAtari, Shared.Options.Ladders}),
+                                Shared.Options.SelfAtari, Shared.Options.Ladders,
+                                Shared.Options.GammaPlayouts}),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);

@@ -18,12 +18,15 @@ A move's strength is the product of its features' gammas:
   last       graph distance 1-5 to the last move
   before     graph distance 1-5 to the move before it
   line       1, 2, 3 or 4 and beyond from the edge
+  large      with --large, the 12-point diamond: the ring and the four points two steps away
+             (empty, off the board, own or enemy), for keys seen --large-count times or more
 Every tenth game is held out: the summary gives the share of its moves that the fitted model
 ranks first. Standard library only.
 """
 
 import argparse
 import math
+import os
 import re
 import sys
 from collections import Counter, defaultdict
@@ -59,6 +62,23 @@ def canonical(ring):
         found = min(encode([ring[s[i]] for i in range(8)]) for s in SYMMETRIES)
         _canonical[raw] = found
     return found
+
+
+# The four points two steps away, north first and clockwise: outer place k lies beyond ring place
+# 2k, so a ring symmetry moves them as it moves the orthogonal places.
+OUTER = [(0, -2), (2, 0), (0, 2), (-2, 0)]
+
+
+def large_key(ring, outer):
+    """The least key of the diamond over the turns and mirrors: the ring's key, and the outer
+    places 2 bits each from bit 20."""
+    best = None
+    for sym in SYMMETRIES:
+        key = encode([ring[sym[i]] for i in range(8)])
+        for k in range(4):
+            key |= outer[sym[2 * k] // 2] << (20 + 2 * k)
+        best = key if best is None else min(best, key)
+    return best
 
 
 def parse_sgf(text):
@@ -180,7 +200,7 @@ class Board:
         self.ko = taken[0] if len(taken) == 1 and len(stones) == 1 and len(libs) == 1 else None
 
 
-def move_features(board, of, p, mover, last, before):
+def move_features(board, of, p, mover, last, before, large=False):
     """The features of mover's stone on empty p as (group, value) pairs, or None when the move is
     illegal."""
     width, height = board.width, board.height
@@ -235,6 +255,16 @@ def move_features(board, of, p, mover, last, before):
             liberties = min(len(of[qy * width + qx][1]), 3)
             ring.append((1 if c == mover else 4) + liberties)
     features.append(('pattern', canonical(ring)))
+    if large:
+        outer = []
+        for dx, dy in OUTER:
+            qx, qy = x + dx, y + dy
+            if not (0 <= qx < width and 0 <= qy < height):
+                outer.append(OFF)
+            else:
+                c = board.colour[qy * width + qx]
+                outer.append(EMPTY if c == 0 else OWN if c == mover else ENEMY)
+        features.append(('large', large_key(ring, outer)))
     if capture:
         features.append(('capture', 1))
     if escape_group and len(libs) >= 2:
@@ -252,7 +282,7 @@ def move_features(board, of, p, mover, last, before):
     return features
 
 
-def contests(path):
+def contests(path, large):
     """Each move of a game as (winner's features, [every legal move's features])."""
     with open(path, encoding='utf-8', errors='replace') as f:
         width, height, setup, moves = parse_sgf(f.read())
@@ -272,7 +302,7 @@ def contests(path):
             for q in range(width * height):
                 if board.colour[q]:
                     continue
-                f = move_features(board, of, q, colour, history[-1], history[-2])
+                f = move_features(board, of, q, colour, history[-1], history[-2], large)
                 if f is None:
                     continue
                 alternatives.append(f)
@@ -345,20 +375,26 @@ def main():
     parser.add_argument('--min-count', type=int, default=5,
                         help='times a pattern must be among the alternatives to get a gamma')
     parser.add_argument('--sweeps', type=int, default=12)
+    parser.add_argument('--large', action='store_true', help='fit the 12-point diamonds too')
+    parser.add_argument('--large-count', type=int, default=20,
+                        help='times a diamond must be among the alternatives to get a gamma')
     args = parser.parse_args()
 
     train, test = [], []
     for i, path in enumerate(sorted(args.records)):
-        (test if i % 10 == 9 else train).extend(contests(path))
+        (test if i % 10 == 9 else train).extend(contests(path, args.large))
     print(f'{len(train)} moves to fit, {len(test)} held out', file=sys.stderr)
 
-    seen = Counter(v for _, alts in train for f in alts for g, v in f if g == 'pattern')
+    seen = Counter((g, v) for _, alts in train for f in alts for g, v in f
+                   if g in ('pattern', 'large'))
     index = {}
     group_of = []
 
     def feature_id(g, v):
-        if g == 'pattern' and seen[v] < args.min_count:
+        if g == 'pattern' and seen[(g, v)] < args.min_count:
             v = 'rare'
+        if g == 'large' and seen[(g, v)] < args.large_count:
+            return None  # a rare diamond says nothing beyond its ring
         key = (g, v)
         if key not in index:
             index[key] = len(group_of)
@@ -368,8 +404,10 @@ def main():
     def compact(raw):
         events = []
         for winner, alts in raw:
-            teams = Counter(tuple(sorted(feature_id(g, v) for g, v in f)) for f in alts)
-            events.append((tuple(feature_id(g, v) for g, v in winner), list(teams.items())))
+            def ids(f):
+                return tuple(sorted(i for i in (feature_id(g, v) for g, v in f) if i is not None))
+            teams = Counter(ids(f) for f in alts)
+            events.append((ids(winner), list(teams.items())))
         return events
 
     train_events = compact(train)
@@ -410,10 +448,14 @@ def write_table(args, index, gamma, far_gamma, moves, held_out, rate):
         return gamma[index[key]] if key in index else 1.0
 
     patterns = sorted((v, gamma[i]) for (g, v), i in index.items() if g == 'pattern' and v != 'rare')
+    large = sorted((v, gamma[i]) for (g, v), i in index.items() if g == 'large')
     with open(args.out, 'w') as out:
+        folders = ' '.join(sorted({os.path.dirname(r) or '.' for r in args.records}))
+        large_args = f' --large --large-count {args.large_count}' if args.large else ''
         out.write('// Generated by tools/fitpatterns.py; do not edit. Made by\n')
         out.write(f'//   tools/fitpatterns.py --out {args.out} --min-count {args.min_count} '
-                  f'--sweeps {args.sweeps} RECORDS\n')
+                  f'--sweeps {args.sweeps}{large_args} RECORDS\n')
+        out.write(f'// with RECORDS the games in {folders} (see docs/player.md).\n')
         out.write(f'// from {moves} moves ({len(args.records)} records); held-out first '
                   f'choice {rate:.3f} of {held_out} moves.\n')
         out.write(f'constexpr double RarePatternGamma = {value("pattern", "rare"):.6g};\n')
@@ -426,6 +468,10 @@ def write_table(args, index, gamma, far_gamma, moves, held_out, rate):
                       f'{{1, {values}}};\n')
         out.write(f'constexpr std::array<TPatternGamma, {len(patterns)}> PatternGammas = {{{{\n')
         for key, g in patterns:
+            out.write(f'    {{{key}, {g:.6g}f}},\n')
+        out.write('}};\n')
+        out.write(f'constexpr std::array<TPatternGamma, {len(large)}> LargePatternGammas = {{{{\n')
+        for key, g in large:
             out.write(f'    {{{key}, {g:.6g}f}},\n')
         out.write('}};\n')
 

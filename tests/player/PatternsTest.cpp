@@ -102,6 +102,15 @@ std::uint32_t KeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Col
     return CanonicalPatternKey(PatternKey(*s.Fast, s.Board->At(Column, Row)));
 }
 
+// The diamond's least key; the diamond always exists on a grid.
+std::uint32_t LargeKeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Column,
+                         int Row) {
+    const TSetUp s = Positioned(Rows, ToMove);
+    std::uint32_t key = 0;
+    EXPECT_TRUE(LargePatternKey(*s.Fast, s.Board->At(Column, Row), key));
+    return CanonicalLargeKey(key);
+}
+
 struct TPatternCase {
     std::vector<std::string> Rows;
     int Column, Row; // the empty point whose pattern is read, Black to move
@@ -111,13 +120,13 @@ struct TPatternCase {
 const std::vector<TPatternCase> PatternCases = {
     {{".....",
       ".XO..",
-      ".O.X.",
+      "XO.X.",
       "..XX.",
       "....."},
-     2, 2}, // a cut in the middle, with three liberties for each white stone
+     2, 2}, // a cut in the middle, the white stones with three and two liberties
     {{"..XO.",
       ".XOX.",
-      ".....",
+      ".O...",
       ".....",
       "....."},
      1, 0}, // at the edge, beside a black stone in atari
@@ -129,15 +138,21 @@ const std::vector<TPatternCase> PatternCases = {
      0, 0}, // in the corner
 };
 
+// The 3 x 3 and the diamond keys.
 TEST(Patterns, KeyIsTheSameInEveryTurnMirrorAndColourSwap) {
     for (const auto& c : PatternCases) {
         const std::uint32_t key = KeyAt(c.Rows, TStone::Black, c.Column, c.Row);
+        const std::uint32_t large = LargeKeyAt(c.Rows, TStone::Black, c.Column, c.Row);
         for (int turn = 0; turn < 4; ++turn)
             for (const bool mirror : {false, true})
                 for (const bool swap : {false, true}) {
                     int column = c.Column, row = c.Row;
                     const auto rows = Transformed(c.Rows, turn, mirror, swap, column, row);
-                    EXPECT_EQ(KeyAt(rows, swap ? TStone::White : TStone::Black, column, row), key)
+                    const TStone mover = swap ? TStone::White : TStone::Black;
+                    EXPECT_EQ(KeyAt(rows, mover, column, row), key)
+                        << rows[0] << "/" << rows[1] << "/" << rows[2] << " turn " << turn
+                        << " mirror " << mirror << " swap " << swap;
+                    EXPECT_EQ(LargeKeyAt(rows, mover, column, row), large)
                         << rows[0] << "/" << rows[1] << "/" << rows[2] << " turn " << turn
                         << " mirror " << mirror << " swap " << swap;
                 }
