@@ -74,7 +74,7 @@ public:
         : Shared(Shared), Board(Shared.Root),
           Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
                                 Shared.Options.SelfAtari, Shared.Options.Ladders,
-                                Shared.Options.GammaPlayouts}),
+                                Shared.Options.GammaPlayouts, Shared.Options.SampledGammas}),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);

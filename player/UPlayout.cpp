@@ -4,6 +4,7 @@
 #include "player/UPatterns.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 std::uint64_t SplitMix(std::uint64_t& X) {
@@ -16,6 +17,9 @@ std::uint64_t SplitMix(std::uint64_t& X) {
 std::uint64_t Rotate(std::uint64_t X, int K) {
     return (X << K) | (X >> (64 - K));
 }
+
+// Random moves drawn for SampledMove: enough to pass over a bad one, few enough to stay quick.
+constexpr std::size_t SampledMoves = 3;
 
 // The far moves' weight against the near ones' gammas, beside the fitted mean far gamma.
 constexpr double FarShare = 1.0;
@@ -215,6 +219,30 @@ std::int32_t TPlayoutPolicy::RandomMove(const TPlayoutBoard& Board, TRandom& Ran
     return NoPoint;
 }
 
+std::int32_t TPlayoutPolicy::SampledMove(const TPlayoutBoard& Board, TRandom& Random) const {
+    std::array<std::int32_t, SampledMoves> moves{};
+    std::array<float, SampledMoves> weights{};
+    float sum = 0;
+    std::size_t found = 0;
+    for (; found < SampledMoves; ++found) {
+        const std::int32_t p = RandomMove(Board, Random);
+        if (p == NoPoint)
+            break;
+        moves[found] = p;
+        weights[found] = PatternGamma(Board, p) * NearGamma(*Graph, p, 0);
+        sum += weights[found];
+    }
+    if (found == 0)
+        return NoPoint;
+    float r = static_cast<float>(Random.Unit()) * sum;
+    for (std::size_t i = 0; i + 1 < found; ++i) {
+        if (r < weights[i])
+            return moves[i];
+        r -= weights[i];
+    }
+    return moves[found - 1];
+}
+
 std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Random) {
     if (Board.LastMove() != NoPoint) {
         if (Options.CaptureEscape) {
@@ -234,7 +262,7 @@ std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Ran
                 return p;
         }
     }
-    return RandomMove(Board, Random);
+    return Options.SampledGammas ? SampledMove(Board, Random) : RandomMove(Board, Random);
 }
 
 std::int32_t TPlayoutPolicy::PlayOut(TPlayoutBoard& Board, TRandom& Random,

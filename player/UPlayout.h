@@ -30,6 +30,8 @@ struct TPlayoutOptions {
     bool SelfAtari = true;
     bool Ladders = true; // no running out of atari into a ladder
     bool Gammas = false; // the learned gammas choose near the last move, in place of the shapes
+    // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
+    bool SampledGammas = false;
 };
 
 class TPlayoutPolicy {
@@ -52,6 +54,7 @@ public:
 
 private:
     std::int32_t RandomMove(const TPlayoutBoard& Board, TRandom& Random) const;
+    std::int32_t SampledMove(const TPlayoutBoard& Board, TRandom& Random) const;
     std::int32_t PickFrom(const TPlayoutBoard& Board, TRandom& Random,
                           std::vector<std::int32_t>& Moves) const;
     void ShapeMoves(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
