@@ -26,7 +26,7 @@ constexpr std::int32_t PassVisits = 10, PassWins = 2;
 constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
 // The learned gammas' share: a move's log gamma less the mean of its position's moves, as a
 // win rate through the logistic curve of that slope, at this many visits.
-constexpr std::int32_t GammaVisits = 20;
+constexpr std::int32_t GammaVisits = 40;
 constexpr double GammaSlope = 0.5;
 
 // What every search thread reads, and the counters they share.
