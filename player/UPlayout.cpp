@@ -21,9 +21,6 @@ std::uint64_t Rotate(std::uint64_t X, int K) {
 // Random moves drawn for SampledMove: enough to pass over a bad one, few enough to stay quick.
 constexpr std::size_t SampledMoves = 3;
 
-// The far moves' weight against the near ones' gammas, beside the fitted mean far gamma.
-constexpr double FarShare = 1.0;
-
 void AddOnce(std::vector<std::int32_t>& Moves, std::int32_t P) {
     if (std::find(Moves.begin(), Moves.end(), P) == Moves.end())
         Moves.push_back(P);
@@ -171,8 +168,8 @@ std::int32_t TPlayoutPolicy::GammaMove(const TPlayoutBoard& Board, TRandom& Rand
         for (std::int32_t k = 0; k < Graph->NeighbourCount[static_cast<std::size_t>(last)]; ++k)
             add(links[static_cast<std::size_t>(k)], 1);
     }
-    const double far = FarShare * FarMoveGamma() *
-                       static_cast<double>(Board.EmptyCount() - std::ssize(Candidates));
+    const double far =
+        FarMoveGamma() * static_cast<double>(Board.EmptyCount() - std::ssize(Candidates));
     while (!Candidates.empty()) {
         double r = Random.Unit() * (sum + far);
         if (r >= sum)

@@ -122,8 +122,9 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
     }
 }
 
-// Drawn by the gammas or not, a playout's move is one the policy wants: legal, no own eye, no
-// group put in atari; the patterns fall back where the shape has no ring.
+// Drawn by the gammas, near the last move or among random ones, a playout's move is one the
+// policy wants: legal, no own eye, no group put in atari; the patterns fall back where the
+// shape has no ring.
 TEST_P(PlayoutBoardShapes, GammaPlayoutsPlayOnlyWantedMoves) {
     const TShapeCase shape = GetParam();
     auto board = NewBoardOfKind(shape.Kind, shape.Size);
@@ -131,6 +132,7 @@ TEST_P(PlayoutBoardShapes, GammaPlayoutsPlayOnlyWantedMoves) {
     TPlayoutBoard fast(graph);
     TPlayoutOptions options;
     options.Gammas = true;
+    options.SampledGammas = true;
     TPlayoutPolicy policy(graph, options);
     TRandom random(static_cast<std::uint64_t>(shape.Kind * 131 + board->PointCount));
     const std::int32_t n = board->PointCount;
