@@ -222,9 +222,9 @@ bool LargePatternKey(const TPlayoutBoard& Board, std::int32_t P, std::uint32_t& 
             const std::int32_t q = around[static_cast<std::size_t>(back - around.begin() + 4) % 8];
             if (q != OffBoard) {
                 const TStone c = Board.Colour(q);
-                place = c == TStone::Empty         ? PlaceEmpty
+                place = c == TStone::Empty    ? PlaceEmpty
                         : c == Board.ToMove() ? PlaceOwn
-                                                   : PlaceEnemy;
+                                              : PlaceEnemy;
             }
         }
         Key |= place << (20 + 2 * k);
@@ -245,9 +245,9 @@ float LargePatternGamma(const TPlayoutBoard& Board, std::int32_t P) {
     if (LargePatternGammas.empty() || !LargePatternKey(Board, P, key))
         return 1;
     key = CanonicalLargeKey(key);
-    const auto found = std::lower_bound(
-        LargePatternGammas.begin(), LargePatternGammas.end(), key,
-        [](const TPatternGamma& Entry, std::uint32_t K) { return Entry.Key < K; });
+    const auto found =
+        std::lower_bound(LargePatternGammas.begin(), LargePatternGammas.end(), key,
+                         [](const TPatternGamma& Entry, std::uint32_t K) { return Entry.Key < K; });
     return found != LargePatternGammas.end() && found->Key == key ? found->Gamma : 1.0f;
 }
 

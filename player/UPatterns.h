@@ -40,10 +40,10 @@ float LargePatternGamma(const TPlayoutBoard& Board, std::int32_t P);
 
 // What the fit knows of a move beside its pattern.
 struct TMoveFeatures {
-    bool Capture = false;   // an adjacent enemy group in atari
-    bool Escape = false;    // an adjacent own group in atari, two liberties or more after
-    bool SelfAtari = false; // one liberty after the move
-    bool Atari = false;     // an adjacent enemy group with two liberties
+    bool Capture = false;            // an adjacent enemy group in atari
+    bool Escape = false;             // an adjacent own group in atari, two liberties or more after
+    bool SelfAtari = false;          // one liberty after the move
+    bool Atari = false;              // an adjacent enemy group with two liberties
     std::int32_t LastDistance = 0;   // graph distance to the last move, 0 beyond 5 or none
     std::int32_t BeforeDistance = 0; // the same to the move before it
 };

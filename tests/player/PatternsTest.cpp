@@ -58,8 +58,7 @@ struct TSetUp {
 
 TSetUp Positioned(const std::vector<std::string>& Rows, TStone ToMove) {
     TSetUp s;
-    s.Board =
-        NewBoard<TGridGraph>(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
+    s.Board = NewBoard<TGridGraph>(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
     s.Board->NewGame(TStone::Black);
     SetStones(*s.Board, Rows);
     s.Graph = std::make_unique<TGraph>(*s.Board);
@@ -103,8 +102,7 @@ std::uint32_t KeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Col
 }
 
 // The diamond's least key; the diamond always exists on a grid.
-std::uint32_t LargeKeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Column,
-                         int Row) {
+std::uint32_t LargeKeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Column, int Row) {
     const TSetUp s = Positioned(Rows, ToMove);
     std::uint32_t key = 0;
     EXPECT_TRUE(LargePatternKey(*s.Fast, s.Board->At(Column, Row), key));
@@ -118,24 +116,30 @@ struct TPatternCase {
 
 // Positions with stones of both colours around the move, and with some liberties in atari.
 const std::vector<TPatternCase> PatternCases = {
-    {{".....",
-      ".XO..",
-      "XO.X.",
-      "..XX.",
+    // A cut in the middle, the white stones with three and two liberties.
+    {{".....", //
+      ".XO..", //
+      "XO.X.", //
+      "..XX.", //
       "....."},
-     2, 2}, // a cut in the middle, the white stones with three and two liberties
-    {{"..XO.",
-      ".XOX.",
-      ".O...",
-      ".....",
+     2,
+     2},
+    // At the edge, beside a black stone in atari.
+    {{"..XO.", //
+      ".XOX.", //
+      ".O...", //
+      ".....", //
       "....."},
-     1, 0}, // at the edge, beside a black stone in atari
-    {{".X...",
-      "OX...",
-      ".....",
-      ".....",
+     1,
+     0},
+    // In the corner.
+    {{".X...", //
+      "OX...", //
+      ".....", //
+      ".....", //
       "....."},
-     0, 0}, // in the corner
+     0,
+     0},
 };
 
 // The 3 x 3 and the diamond keys.
@@ -184,8 +188,14 @@ TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
     struct TLineCase {
         int Column, Row, Line;
     };
-    for (const TLineCase& c : std::vector<TLineCase>{
-             {0, 0, 1}, {4, 0, 1}, {8, 3, 1}, {1, 1, 2}, {7, 4, 2}, {2, 6, 3}, {3, 3, 4}, {4, 4, 4}})
+    for (const TLineCase& c : std::vector<TLineCase>{{0, 0, 1},
+                                                     {4, 0, 1},
+                                                     {8, 3, 1},
+                                                     {1, 1, 2},
+                                                     {7, 4, 2},
+                                                     {2, 6, 3},
+                                                     {3, 3, 4},
+                                                     {4, 4, 4}})
         EXPECT_EQ(s.Graph->Line[static_cast<std::size_t>(s.Board->At(c.Column, c.Row))], c.Line)
             << c.Column << "," << c.Row;
     // The corner's ring: its two neighbours and their diagonal, the rest beyond the board.
@@ -199,9 +209,9 @@ TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
         board->NewGame(TStone::Black);
         const TGraph graph(*board);
         TPlayoutBoard fast(graph);
-        fast.SetPosition(std::vector<TStone>(static_cast<std::size_t>(board->PointCount),
-                                             TStone::Empty),
-                         {}, TStone::Black);
+        fast.SetPosition(
+            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
+            TStone::Black);
         std::int32_t without = 0;
         for (std::int32_t p = 0; p < graph.PointCount; ++p) {
             const double gamma = MoveGamma(fast, p, TacticalFeatures(fast, p));
