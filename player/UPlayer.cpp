@@ -24,6 +24,10 @@ constexpr std::int32_t ShapeVisits = 10, ShapeWins = 20;
 constexpr std::int32_t PassVisits = 10, PassWins = 2;
 // Near the last move, by graph distance 1, 2, 3.
 constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
+// The learned gammas' share: a move's log gamma less the mean of its position's moves, as a
+// win rate through the logistic curve of that slope, at this many visits.
+constexpr std::int32_t GammaVisits = 40;
+constexpr double GammaSlope = 0.5;
 
 // What every search thread reads, and the counters they share.
 struct TShared {
@@ -69,14 +73,17 @@ public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
           Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
-                                Shared.Options.SelfAtari, Shared.Options.Ladders}),
+                                Shared.Options.SelfAtari, Shared.Options.Ladders,
+                                Shared.Options.GammaPlayouts, Shared.Options.SampledGammas}),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
         BlackOwns.assign(n, 0);
         WhiteOwns.assign(n, 0);
         Distance.assign(n, 0);
+        BeforeDistance.assign(n, 0);
         DistanceMark.assign(n, 0);
+        BeforeMark.assign(n, 0);
     }
 
     // Expands Node for the position on Board; false when another thread does it or the pool
@@ -93,8 +100,14 @@ public:
 
 private:
     TNode& Select(TNode& Node, TNode* Children);
-    void Priors(TNode& Child, const TPlayoutBoard& Position);
+    // Relative: the move's log gamma less the mean of the position's moves.
+    void Priors(TNode& Child, const TPlayoutBoard& Position, double Relative);
+    // The log gammas of Points (NoPoint, the pass, left 0) into Relative, less their mean.
+    void RelativeGammas(const TPlayoutBoard& Position, const std::vector<std::int32_t>& Points);
     void MarkDistances(const TPlayoutBoard& Position);
+    // Graph distances from Start up to GammaDistance into Into, marked with the current Mark.
+    void MarkFrom(std::int32_t Start, std::vector<std::uint8_t>& Into,
+                  std::vector<std::uint32_t>& Marks);
     // Score: the playout's area count; Charged: White's stones in the tree less Black's.
     void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
@@ -106,39 +119,73 @@ private:
     std::vector<TStone> FirstPlayer;
     std::vector<TNode*> Path;
     std::vector<std::int32_t> Moves;
-    std::vector<std::uint8_t> Distance;
-    std::vector<std::uint32_t> DistanceMark;
+    std::vector<std::uint8_t> Distance, BeforeDistance;
+    std::vector<std::uint32_t> DistanceMark, BeforeMark;
+    std::vector<double> Relative;
     std::uint32_t Mark = 0;
 };
 
 void TWorker::MarkDistances(const TPlayoutBoard& Position) {
     if (++Mark == 0) {
         std::fill(DistanceMark.begin(), DistanceMark.end(), 0);
+        std::fill(BeforeMark.begin(), BeforeMark.end(), 0);
         Mark = 1;
     }
-    const std::int32_t last = Position.LastMove();
-    if (last == NoPoint)
+    MarkFrom(Position.LastMove(), Distance, DistanceMark);
+    MarkFrom(Position.MoveBefore(), BeforeDistance, BeforeMark);
+}
+
+void TWorker::MarkFrom(std::int32_t Start, std::vector<std::uint8_t>& Into,
+                       std::vector<std::uint32_t>& Marks) {
+    if (Start == NoPoint)
         return;
-    Moves.assign(1, last);
-    DistanceMark[static_cast<std::size_t>(last)] = Mark;
-    Distance[static_cast<std::size_t>(last)] = 0;
+    Moves.assign(1, Start);
+    Marks[static_cast<std::size_t>(Start)] = Mark;
+    Into[static_cast<std::size_t>(Start)] = 0;
     for (std::size_t next = 0; next < Moves.size(); ++next) {
         const auto p = static_cast<std::size_t>(Moves[next]);
-        if (Distance[p] >= 3)
+        if (Into[p] >= GammaDistance)
             continue;
         for (std::int32_t k = 0; k < Shared.Graph.NeighbourCount[p]; ++k) {
             const auto m =
                 static_cast<std::size_t>(Shared.Graph.Neighbours[p][static_cast<std::size_t>(k)]);
-            if (DistanceMark[m] == Mark)
+            if (Marks[m] == Mark)
                 continue;
-            DistanceMark[m] = Mark;
-            Distance[m] = static_cast<std::uint8_t>(Distance[p] + 1);
+            Marks[m] = Mark;
+            Into[m] = static_cast<std::uint8_t>(Into[p] + 1);
             Moves.push_back(static_cast<std::int32_t>(m));
         }
     }
 }
 
-void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
+void TWorker::RelativeGammas(const TPlayoutBoard& Position,
+                             const std::vector<std::int32_t>& Points) {
+    Relative.assign(Points.size(), 0);
+    if (!Shared.Options.Gammas || !Shared.Options.Priors)
+        return;
+    double sum = 0;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+        const std::int32_t p = Points[i];
+        if (p == NoPoint)
+            continue;
+        TMoveFeatures features = TacticalFeatures(Position, p);
+        const auto at = static_cast<std::size_t>(p);
+        if (DistanceMark[at] == Mark && Distance[at] > 0)
+            features.LastDistance = Distance[at];
+        if (BeforeMark[at] == Mark && BeforeDistance[at] > 0)
+            features.BeforeDistance = BeforeDistance[at];
+        Relative[i] = std::log(MoveGamma(Position, p, features));
+        sum += Relative[i];
+        ++counted;
+    }
+    const double mean = counted > 0 ? sum / static_cast<double>(counted) : 0;
+    for (std::size_t i = 0; i < Points.size(); ++i)
+        if (Points[i] != NoPoint)
+            Relative[i] -= mean;
+}
+
+void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relative) {
     std::int32_t visits = EvenVisits, wins = EvenWins;
     const std::int32_t p = Child.Move;
     if (p == NoPoint) {
@@ -174,14 +221,21 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
         }
         if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
-        if (DistanceMark[static_cast<std::size_t>(p)] == Mark) {
-            const std::int32_t near = NearVisits[Distance[static_cast<std::size_t>(p)]];
-            visits += near;
-            wins += 2 * near;
-        }
-        if (Shared.Graph.HasRing(p) && GoodShape(Position, p)) {
-            visits += ShapeVisits;
-            wins += ShapeWins;
+        if (Shared.Options.Gammas) {
+            const double rate = 1 / (1 + std::exp(-GammaSlope * Relative));
+            visits += GammaVisits;
+            wins += static_cast<std::int32_t>(std::lround(2 * GammaVisits * rate));
+        } else {
+            const auto at = static_cast<std::size_t>(p);
+            if (DistanceMark[at] == Mark && Distance[at] < NearVisits.size()) {
+                const std::int32_t near = NearVisits[Distance[at]];
+                visits += near;
+                wins += 2 * near;
+            }
+            if (Shared.Graph.HasRing(p) && GoodShape(Position, p)) {
+                visits += ShapeVisits;
+                wins += ShapeWins;
+            }
         }
     }
     Child.Visits = visits;
@@ -205,10 +259,11 @@ bool TWorker::Expand(TNode& Node, const TPlayoutBoard& Position) {
     if (first < 0)
         return false;
     MarkDistances(Position);
+    RelativeGammas(Position, moves);
     for (std::int32_t i = 0; i < count; ++i) {
         TNode& child = Shared.Tree.At(first + i);
         child.Move = moves[static_cast<std::size_t>(i)];
-        Priors(child, Position);
+        Priors(child, Position, Relative[static_cast<std::size_t>(i)]);
     }
     Node.ChildCount = static_cast<std::int16_t>(count);
     Shared.Tree.Publish(Node, first);

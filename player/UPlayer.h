@@ -127,13 +127,16 @@ std::vector<std::int32_t> SuperkoRefusals(const TBoard& Board, TStone Mover);
 struct TPlayerOptions {
     bool Rave = true;
     bool Priors = true;
-    bool CaptureEscape = true; // playouts answer ataris near the last move
-    bool Patterns = true;      // 3 x 3 patterns around the last move where the ring is regular
-    bool SelfAtari = true;     // playouts refuse self-atari of groups of more than one stone
-    bool Ladders = true;       // playouts and priors read ladders before running out of atari
-    bool ReuseTree = true;     // the subtree of the moves since the last search goes on
-    double Exploration = 0.0;  // UCB term's constant
-    double RaveBias = 0.0005;  // b^2 of Silver's beta schedule
+    bool CaptureEscape = true;  // playouts answer ataris near the last move
+    bool Patterns = true;       // 3 x 3 patterns around the last move where the ring is regular
+    bool Gammas = true;         // priors from the learned move gammas (player/UPatterns.h)
+    bool GammaPlayouts = false; // playouts draw near the last move by the gammas, not the shapes
+    bool SampledGammas = false; // playouts: the random move drawn by gamma among a few random
+    bool SelfAtari = true;      // playouts refuse self-atari of groups of more than one stone
+    bool Ladders = true;        // playouts and priors read ladders before running out of atari
+    bool ReuseTree = true;      // the subtree of the moves since the last search goes on
+    double Exploration = 0.0;   // UCB term's constant
+    double RaveBias = 0.0005;   // b^2 of Silver's beta schedule
 };
 
 class TPlayer {

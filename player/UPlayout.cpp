@@ -4,6 +4,7 @@
 #include "player/UPatterns.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 std::uint64_t SplitMix(std::uint64_t& X) {
@@ -16,6 +17,9 @@ std::uint64_t SplitMix(std::uint64_t& X) {
 std::uint64_t Rotate(std::uint64_t X, int K) {
     return (X << K) | (X >> (64 - K));
 }
+
+// Random moves drawn for SampledMove: enough to pass over a bad one, few enough to stay quick.
+constexpr std::size_t SampledMoves = 3;
 
 void AddOnce(std::vector<std::int32_t>& Moves, std::int32_t P) {
     if (std::find(Moves.begin(), Moves.end(), P) == Moves.end())
@@ -43,6 +47,7 @@ std::uint64_t TRandom::Next() {
 TPlayoutPolicy::TPlayoutPolicy(const TGraph& Graph, TPlayoutOptions Options)
     : Graph(&Graph), Options(Options) {
     Candidates.reserve(64);
+    Weights.reserve(64);
 }
 
 bool TPlayoutPolicy::Unwanted(const TPlayoutBoard& Board, std::int32_t P) const {
@@ -140,6 +145,50 @@ void TPlayoutPolicy::ShapeMoves(const TPlayoutBoard& Board,
     }
 }
 
+std::int32_t TPlayoutPolicy::GammaMove(const TPlayoutBoard& Board, TRandom& Random) {
+    Candidates.clear();
+    Weights.clear();
+    const std::int32_t last = Board.LastMove();
+    double sum = 0;
+    const auto add = [&](std::int32_t P, std::int32_t Distance) {
+        if (P < 0 || Board.Colour(P) != TStone::Empty ||
+            std::find(Candidates.begin(), Candidates.end(), P) != Candidates.end())
+            return;
+        const float w = PatternGamma(Board, P) * NearGamma(*Graph, P, Distance);
+        Candidates.push_back(P);
+        Weights.push_back(w);
+        sum += w;
+    };
+    if (Graph->HasPatternRing(last)) {
+        const auto& ring = Graph->PatternRing[static_cast<std::size_t>(last)];
+        for (std::size_t i = 0; i < 8; ++i)
+            add(ring[i], i % 2 == 0 ? 1 : 2);
+    } else {
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(last)];
+        for (std::int32_t k = 0; k < Graph->NeighbourCount[static_cast<std::size_t>(last)]; ++k)
+            add(links[static_cast<std::size_t>(k)], 1);
+    }
+    const double far =
+        FarMoveGamma() * static_cast<double>(Board.EmptyCount() - std::ssize(Candidates));
+    while (!Candidates.empty()) {
+        double r = Random.Unit() * (sum + far);
+        if (r >= sum)
+            return NoPoint;
+        std::size_t i = 0;
+        while (i + 1 < Candidates.size() && r >= Weights[i])
+            r -= Weights[i++];
+        const std::int32_t p = Candidates[i];
+        if (Playable(Board, p))
+            return p;
+        sum -= Weights[i];
+        Candidates[i] = Candidates.back();
+        Weights[i] = Weights.back();
+        Candidates.pop_back();
+        Weights.pop_back();
+    }
+    return NoPoint;
+}
+
 std::int32_t TPlayoutPolicy::PickFrom(const TPlayoutBoard& Board, TRandom& Random,
                                       std::vector<std::int32_t>& Moves) const {
     while (!Moves.empty()) {
@@ -167,6 +216,30 @@ std::int32_t TPlayoutPolicy::RandomMove(const TPlayoutBoard& Board, TRandom& Ran
     return NoPoint;
 }
 
+std::int32_t TPlayoutPolicy::SampledMove(const TPlayoutBoard& Board, TRandom& Random) const {
+    std::array<std::int32_t, SampledMoves> moves{};
+    std::array<float, SampledMoves> weights{};
+    float sum = 0;
+    std::size_t found = 0;
+    for (; found < SampledMoves; ++found) {
+        const std::int32_t p = RandomMove(Board, Random);
+        if (p == NoPoint)
+            break;
+        moves[found] = p;
+        weights[found] = PatternGamma(Board, p) * NearGamma(*Graph, p, 0);
+        sum += weights[found];
+    }
+    if (found == 0)
+        return NoPoint;
+    float r = static_cast<float>(Random.Unit()) * sum;
+    for (std::size_t i = 0; i + 1 < found; ++i) {
+        if (r < weights[i])
+            return moves[i];
+        r -= weights[i];
+    }
+    return moves[found - 1];
+}
+
 std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Random) {
     if (Board.LastMove() != NoPoint) {
         if (Options.CaptureEscape) {
@@ -175,14 +248,18 @@ std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Ran
             if (p != NoPoint)
                 return p;
         }
-        if (Options.Patterns) {
+        if (Options.Gammas) {
+            const std::int32_t p = GammaMove(Board, Random);
+            if (p != NoPoint)
+                return p;
+        } else if (Options.Patterns) {
             ShapeMoves(Board, Candidates);
             const std::int32_t p = PickFrom(Board, Random, Candidates);
             if (p != NoPoint)
                 return p;
         }
     }
-    return RandomMove(Board, Random);
+    return Options.SampledGammas ? SampledMove(Board, Random) : RandomMove(Board, Random);
 }
 
 std::int32_t TPlayoutPolicy::PlayOut(TPlayoutBoard& Board, TRandom& Random,

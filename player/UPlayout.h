@@ -17,6 +17,8 @@ public:
     std::uint32_t Below(std::uint32_t Bound) {
         return static_cast<std::uint32_t>(((Next() >> 32) * Bound) >> 32);
     }
+    // Uniform in [0, 1).
+    double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
 
 private:
     std::uint64_t State[4];
@@ -27,6 +29,9 @@ struct TPlayoutOptions {
     bool Patterns = true;
     bool SelfAtari = true;
     bool Ladders = true; // no running out of atari into a ladder
+    bool Gammas = false; // the learned gammas choose near the last move, in place of the shapes
+    // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
+    bool SampledGammas = false;
 };
 
 class TPlayoutPolicy {
@@ -49,11 +54,16 @@ public:
 
 private:
     std::int32_t RandomMove(const TPlayoutBoard& Board, TRandom& Random) const;
+    std::int32_t SampledMove(const TPlayoutBoard& Board, TRandom& Random) const;
     std::int32_t PickFrom(const TPlayoutBoard& Board, TRandom& Random,
                           std::vector<std::int32_t>& Moves) const;
     void ShapeMoves(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
+    // A move around the last one drawn by its gamma against the far moves' share, which the
+    // mean far gamma times their number weighs; NoPoint when the far moves' share is drawn.
+    std::int32_t GammaMove(const TPlayoutBoard& Board, TRandom& Random);
 
     const TGraph* Graph;
     TPlayoutOptions Options;
     std::vector<std::int32_t> Candidates;
+    std::vector<float> Weights;
 };

@@ -74,6 +74,64 @@ std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
     return ring;
 }
 
+// The ring walk where P is the middle of a straight edge (three neighbours, two of them
+// opposite) or a square corner (two neighbours sharing a diagonal): the places beyond the edge
+// are OffBoard. All NoPoint for any other point.
+std::array<std::int32_t, 8> EdgeRingOf(const TBoard& Board, std::int32_t P) {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    std::array<std::int32_t, 4> side{};
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < point.NeighbourCount; ++i) {
+        const std::int32_t m = point.Neighbours[static_cast<std::size_t>(i)];
+        if (m != P && std::find(side.begin(), side.begin() + count, m) == side.begin() + count)
+            side[static_cast<std::size_t>(count++)] = m;
+    }
+    std::array<std::int32_t, 8> ring;
+    ring.fill(OffBoard);
+    if (count == 2) {
+        ring[0] = side[0];
+        ring[1] = CommonNeighbour(Board, P, side[0], side[1]);
+        ring[2] = side[1];
+    } else if (count == 3) {
+        // The one side that shares a diagonal with both others is the inward one.
+        std::int32_t inward = -1;
+        for (std::int32_t k = 0; k < 3; ++k) {
+            const std::int32_t a = side[static_cast<std::size_t>((k + 1) % 3)];
+            const std::int32_t b = side[static_cast<std::size_t>((k + 2) % 3)];
+            const std::int32_t s = side[static_cast<std::size_t>(k)];
+            if (CommonNeighbour(Board, P, a, b) == NoPoint &&
+                CommonNeighbour(Board, P, a, s) != NoPoint &&
+                CommonNeighbour(Board, P, s, b) != NoPoint) {
+                if (inward >= 0)
+                    return none;
+                inward = k;
+            }
+        }
+        if (inward < 0)
+            return none;
+        const std::int32_t a = side[static_cast<std::size_t>((inward + 1) % 3)];
+        const std::int32_t b = side[static_cast<std::size_t>((inward + 2) % 3)];
+        const std::int32_t s = side[static_cast<std::size_t>(inward)];
+        ring[0] = a;
+        ring[1] = CommonNeighbour(Board, P, a, s);
+        ring[2] = s;
+        ring[3] = CommonNeighbour(Board, P, s, b);
+        ring[4] = b;
+    } else {
+        return none;
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (ring[i] == NoPoint || ring[i] == P)
+            return none;
+        for (std::size_t k = i + 1; k < 8; ++k)
+            if (ring[i] != OffBoard && ring[i] == ring[k])
+                return none;
+    }
+    return ring;
+}
+
 void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Diagonals,
                    std::uint8_t& Count) {
     Count = 0;
@@ -105,6 +163,7 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
     Neighbours.resize(n);
     NeighbourCount.resize(n);
     Ring.resize(n);
+    PatternRing.resize(n);
     Diagonals.resize(n);
     DiagonalCount.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
@@ -112,6 +171,43 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
         NeighbourCount[p] = static_cast<std::uint8_t>(Board.Points[p].NeighbourCount);
         Ring[p] = RingOf(Board, static_cast<std::int32_t>(p));
         FindDiagonals(Board, static_cast<std::int32_t>(p), Diagonals[p], DiagonalCount[p]);
+        PatternRing[p] = HasRing(static_cast<std::int32_t>(p))
+                             ? Ring[p]
+                             : EdgeRingOf(Board, static_cast<std::int32_t>(p));
+    }
+    MarkLines();
+}
+
+void TGraph::MarkLines() {
+    // Outward from the edge, breadth first: the line is one more than the steps from it.
+    const auto n = static_cast<std::size_t>(PointCount);
+    Line.assign(n, 4);
+    std::vector<std::int32_t> queue;
+    for (std::size_t p = 0; p < n; ++p) {
+        std::array<std::int32_t, 4> seen{};
+        std::int32_t distinct = 0;
+        for (std::int32_t k = 0; k < NeighbourCount[p]; ++k) {
+            const std::int32_t m = Neighbours[p][static_cast<std::size_t>(k)];
+            if (m != static_cast<std::int32_t>(p) &&
+                std::find(seen.begin(), seen.begin() + distinct, m) == seen.begin() + distinct)
+                seen[static_cast<std::size_t>(distinct++)] = m;
+        }
+        if (distinct < 4) {
+            Line[p] = 1;
+            queue.push_back(static_cast<std::int32_t>(p));
+        }
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto p = static_cast<std::size_t>(queue[next]);
+        if (Line[p] >= 3)
+            continue;
+        for (std::int32_t k = 0; k < NeighbourCount[p]; ++k) {
+            const auto m = static_cast<std::size_t>(Neighbours[p][static_cast<std::size_t>(k)]);
+            if (Line[m] > Line[p] + 1) {
+                Line[m] = static_cast<std::uint8_t>(Line[p] + 1);
+                queue.push_back(static_cast<std::int32_t>(m));
+            }
+        }
     }
 }
 
@@ -181,6 +277,7 @@ void TPlayoutBoard::SetPosition(const std::vector<TStone>& Stones,
     Captures = {};
     Ko = NoPoint;
     Last = NoPoint;
+    Before = NoPoint;
     // Stones go down one by one; a group without liberties stays, as the position says.
     for (std::int32_t p = 0; p < n; ++p) {
         const TStone c = Stones[static_cast<std::size_t>(p)];
@@ -310,12 +407,14 @@ void TPlayoutBoard::Play(std::int32_t P) {
     Captures[Opponent(Mover) == TStone::White] += captured;
     // Retaking at once would bring back the position of two moves before.
     Ko = captured == 1 && GroupSize(P) == 1 && InAtari(P) ? koPoint : NoPoint;
+    Before = Last;
     Last = P;
     Mover = Opponent(Mover);
 }
 
 void TPlayoutBoard::Pass() {
     Ko = NoPoint;
+    Before = Last;
     Last = NoPoint;
     Mover = Opponent(Mover);
 }

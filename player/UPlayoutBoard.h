@@ -12,6 +12,9 @@
 
 class TBoard;
 
+// A ring place beyond the edge of the board, in TGraph::PatternRing.
+constexpr std::int32_t OffBoard = -3;
+
 // The points and links of a board, copied once; shared read-only by every playout board.
 struct TGraph {
     std::int32_t PointCount = 0;
@@ -20,6 +23,12 @@ struct TGraph {
     // The eight points around a point in cyclic order, orthogonal ones at even places, where
     // the point sits in a regular square lattice ring; Ring[p][0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> Ring;
+    // Ring, and where the lattice ends at a straight edge or a square corner the same walk
+    // with OffBoard beyond it: the ring the move patterns read. [0] == NoPoint elsewhere.
+    std::vector<std::array<std::int32_t, 8>> PatternRing;
+    // The line a point stands on, 1 at the edge (a point of fewer than four distinct
+    // neighbours), up to 4 for the fourth line and beyond (every point of a board without edge).
+    std::vector<std::uint8_t> Line;
     // The points that two different neighbours of a point share, besides the point itself: its
     // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.
     std::vector<std::array<std::int32_t, 4>> Diagonals;
@@ -34,6 +43,12 @@ struct TGraph {
         };
     }
     bool HasRing(std::int32_t P) const { return Ring[static_cast<std::size_t>(P)][0] != NoPoint; }
+    bool HasPatternRing(std::int32_t P) const {
+        return PatternRing[static_cast<std::size_t>(P)][0] != NoPoint;
+    }
+
+private:
+    void MarkLines();
 };
 
 class TPlayoutBoard {
@@ -63,6 +78,8 @@ public:
     TStone Colour(std::int32_t P) const { return Colours[static_cast<std::size_t>(P)]; }
     std::int32_t KoPoint() const { return Ko; }
     std::int32_t LastMove() const { return Last; }
+    // The move before LastMove (NoPoint for a pass or none): the side to move's own last move.
+    std::int32_t MoveBefore() const { return Before; }
     std::int32_t PointCount() const { return Graph->PointCount; }
     std::int32_t EmptyCount() const { return static_cast<std::int32_t>(Empty.size()); }
     std::int32_t EmptyPoint(std::int32_t I) const { return Empty[static_cast<std::size_t>(I)]; }
@@ -125,6 +142,7 @@ private:
     TStone Mover = TStone::Black;
     std::int32_t Ko = NoPoint;
     std::int32_t Last = NoPoint;
+    std::int32_t Before = NoPoint;
     std::array<std::int32_t, 2> Captures{};
     std::uint32_t NextMark() const;
 };

@@ -64,6 +64,9 @@ def main():
     parser.add_argument("--label", default="")
     args = parser.parse_args()
     args.check_score = False
+    # gtpmatch.play_game reads these; a sequential test plays even games without extra commands.
+    args.handicap = 0
+    args.first_commands = args.second_commands = ""
 
     upper = math.log((1 - args.beta) / args.alpha)
     lower = math.log(args.beta / (1 - args.alpha))

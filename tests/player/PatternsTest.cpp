@@ -1,9 +1,14 @@
 // The 3 x 3 shapes, matched in every turn, mirror and colouring, on the ring of the middle
 // point of a 5 x 5 grid.
 #include "player/UPatterns.h"
+#include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace {
 bool ShapeAtCentre(const std::vector<std::string>& Rows) {
@@ -41,5 +46,182 @@ TEST(Patterns, MatchesTheShapesInEveryOrientation) {
     for (const auto& c : cases)
         EXPECT_EQ(ShapeAtCentre(c.Rows), c.Good)
             << c.Rows[0] << "/" << c.Rows[1] << "/" << c.Rows[2];
+}
+} // namespace
+
+namespace {
+struct TSetUp {
+    std::unique_ptr<TGridGraph> Board;
+    std::unique_ptr<TGraph> Graph;
+    std::unique_ptr<TPlayoutBoard> Fast;
+};
+
+TSetUp Positioned(const std::vector<std::string>& Rows, TStone ToMove) {
+    TSetUp s;
+    s.Board = NewBoard<TGridGraph>(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
+    s.Board->NewGame(TStone::Black);
+    SetStones(*s.Board, Rows);
+    s.Graph = std::make_unique<TGraph>(*s.Board);
+    s.Fast = std::make_unique<TPlayoutBoard>(*s.Graph);
+    const auto& c = s.Board->Position().Colours;
+    s.Fast->SetPosition({c.begin(), c.begin() + s.Board->PointCount}, {}, ToMove);
+    return s;
+}
+
+// Rows (square) turned by Turn quarter turns and mirrored when Mirror; colours swapped when
+// Swap. The point at Column, Row goes along into Moved.
+std::vector<std::string> Transformed(const std::vector<std::string>& Rows, int Turn, bool Mirror,
+                                     bool Swap, int& Column, int& Row) {
+    const int n = static_cast<int>(Rows.size());
+    const auto move = [&](int C, int R) {
+        if (Mirror)
+            C = n - 1 - C;
+        for (int t = 0; t < Turn; ++t) {
+            const int c = n - 1 - R;
+            R = C;
+            C = c;
+        }
+        return std::pair{C, R};
+    };
+    std::vector<std::string> out(Rows.size(), std::string(Rows.size(), '.'));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            char stone = Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (Swap && stone != '.')
+                stone = stone == 'X' ? 'O' : 'X';
+            const auto [mc, mr] = move(c, r);
+            out[static_cast<std::size_t>(mr)][static_cast<std::size_t>(mc)] = stone;
+        }
+    std::tie(Column, Row) = move(Column, Row);
+    return out;
+}
+
+std::uint32_t KeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Column, int Row) {
+    const TSetUp s = Positioned(Rows, ToMove);
+    return CanonicalPatternKey(PatternKey(*s.Fast, s.Board->At(Column, Row)));
+}
+
+// The diamond's least key; the diamond always exists on a grid.
+std::uint32_t LargeKeyAt(const std::vector<std::string>& Rows, TStone ToMove, int Column, int Row) {
+    const TSetUp s = Positioned(Rows, ToMove);
+    std::uint32_t key = 0;
+    EXPECT_TRUE(LargePatternKey(*s.Fast, s.Board->At(Column, Row), key));
+    return CanonicalLargeKey(key);
+}
+
+struct TPatternCase {
+    std::vector<std::string> Rows;
+    int Column, Row; // the empty point whose pattern is read, Black to move
+};
+
+// Positions with stones of both colours around the move, and with some liberties in atari.
+const std::vector<TPatternCase> PatternCases = {
+    // A cut in the middle, the white stones with three and two liberties.
+    {{".....", //
+      ".XO..", //
+      "XO.X.", //
+      "..XX.", //
+      "....."},
+     2,
+     2},
+    // At the edge, beside a black stone in atari.
+    {{"..XO.", //
+      ".XOX.", //
+      ".O...", //
+      ".....", //
+      "....."},
+     1,
+     0},
+    // In the corner.
+    {{".X...", //
+      "OX...", //
+      ".....", //
+      ".....", //
+      "....."},
+     0,
+     0},
+};
+
+// The 3 x 3 and the diamond keys.
+TEST(Patterns, KeyIsTheSameInEveryTurnMirrorAndColourSwap) {
+    for (const auto& c : PatternCases) {
+        const std::uint32_t key = KeyAt(c.Rows, TStone::Black, c.Column, c.Row);
+        const std::uint32_t large = LargeKeyAt(c.Rows, TStone::Black, c.Column, c.Row);
+        for (int turn = 0; turn < 4; ++turn)
+            for (const bool mirror : {false, true})
+                for (const bool swap : {false, true}) {
+                    int column = c.Column, row = c.Row;
+                    const auto rows = Transformed(c.Rows, turn, mirror, swap, column, row);
+                    const TStone mover = swap ? TStone::White : TStone::Black;
+                    EXPECT_EQ(KeyAt(rows, mover, column, row), key)
+                        << rows[0] << "/" << rows[1] << "/" << rows[2] << " turn " << turn
+                        << " mirror " << mirror << " swap " << swap;
+                    EXPECT_EQ(LargeKeyAt(rows, mover, column, row), large)
+                        << rows[0] << "/" << rows[1] << "/" << rows[2] << " turn " << turn
+                        << " mirror " << mirror << " swap " << swap;
+                }
+        // The other side to move sees the colours the other way round: another pattern.
+        EXPECT_NE(KeyAt(c.Rows, TStone::White, c.Column, c.Row), key) << c.Rows[0];
+    }
+}
+
+TEST(Patterns, KeyTellsTheLibertiesOfTheStonesBesideTheMove) {
+    // The white group north of the move at the centre with three, two and one liberties; the
+    // ring around the move is the same in all three.
+    const std::vector<std::vector<std::string>> positions = {
+        {"..O..", ".XOX.", ".....", ".....", "....."},
+        {".XO..", ".XOX.", ".....", ".....", "....."},
+        {".XOX.", ".XOX.", ".....", ".....", "....."},
+    };
+    std::vector<std::uint32_t> keys;
+    for (const auto& rows : positions)
+        keys.push_back(KeyAt(rows, TStone::Black, 2, 2));
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_NE(keys[1], keys[2]);
+    EXPECT_NE(keys[0], keys[2]);
+}
+
+TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
+    const TSetUp s = Positioned(std::vector<std::string>(9, "........."), TStone::Black);
+    for (std::int32_t p = 0; p < s.Graph->PointCount; ++p)
+        EXPECT_TRUE(s.Graph->HasPatternRing(p)) << p;
+    struct TLineCase {
+        int Column, Row, Line;
+    };
+    for (const TLineCase& c : std::vector<TLineCase>{{0, 0, 1},
+                                                     {4, 0, 1},
+                                                     {8, 3, 1},
+                                                     {1, 1, 2},
+                                                     {7, 4, 2},
+                                                     {2, 6, 3},
+                                                     {3, 3, 4},
+                                                     {4, 4, 4}})
+        EXPECT_EQ(s.Graph->Line[static_cast<std::size_t>(s.Board->At(c.Column, c.Row))], c.Line)
+            << c.Column << "," << c.Row;
+    // The corner's ring: its two neighbours and their diagonal, the rest beyond the board.
+    const auto& corner = s.Graph->PatternRing[static_cast<std::size_t>(s.Board->At(0, 0))];
+    EXPECT_EQ(std::count(corner.begin(), corner.end(), OffBoard), 5);
+}
+
+TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
+    for (const TKind kind : {KindFaceCube, KindEdgeCube, KindSphere}) {
+        auto board = NewBoardOfKind(kind, {9, 9, 4, 5});
+        board->NewGame(TStone::Black);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        fast.SetPosition(
+            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
+            TStone::Black);
+        std::int32_t without = 0;
+        for (std::int32_t p = 0; p < graph.PointCount; ++p) {
+            const double gamma = MoveGamma(fast, p, TacticalFeatures(fast, p));
+            EXPECT_TRUE(std::isfinite(gamma) && gamma > 0) << GeometryOf(kind).Name << " " << p;
+            if (!graph.HasPatternRing(p)) {
+                ++without;
+                EXPECT_EQ(PatternGamma(fast, p), 1.0f) << GeometryOf(kind).Name << " " << p;
+            }
+        }
+        EXPECT_GT(without, 0) << GeometryOf(kind).Name;
+    }
 }
 } // namespace

@@ -398,15 +398,11 @@ TEST(PlayerTree, GoesOnFromTheSubtreeOfTheMovesPlayed) {
     EXPECT_EQ(first.Reused, 0);
     ASSERT_GE(first.Move, 0);
     ASSERT_TRUE(board->PlayStone(first.Move, true));
-    // A reply next to Black's stone, which the search has surely looked at.
-    std::int32_t reply = -1;
-    for (std::int32_t p = 0; p < board->PointCount && reply < 0; ++p)
-        if (board->Position().Colours[static_cast<std::size_t>(p)] == TStone::Empty)
-            for (std::int32_t k = 0; k < board->Points[static_cast<std::size_t>(p)].NeighbourCount;
-                 ++k)
-                if (board->Points[static_cast<std::size_t>(p)]
-                        .Neighbours[static_cast<std::size_t>(k)] == first.Move)
-                    reply = p;
+    // The reply the search expects, which it has surely looked at.
+    ASSERT_FALSE(first.Candidates.empty());
+    ASSERT_GE(first.Candidates[0].Line.size(), 2u);
+    const std::int32_t reply = first.Candidates[0].Line[1];
+    ASSERT_GE(reply, 0);
     ASSERT_TRUE(board->PlayStone(reply, true));
     player.SetPosition(*board);
     const TSearchResult second = player.Search(Playouts(1000));

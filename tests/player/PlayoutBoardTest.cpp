@@ -122,6 +122,37 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
     }
 }
 
+// Drawn by the gammas, near the last move or among random ones, a playout's move is one the
+// policy wants: legal, no own eye, no group put in atari; the patterns fall back where the
+// shape has no ring.
+TEST_P(PlayoutBoardShapes, GammaPlayoutsPlayOnlyWantedMoves) {
+    const TShapeCase shape = GetParam();
+    auto board = NewBoardOfKind(shape.Kind, shape.Size);
+    const TGraph graph(*board);
+    TPlayoutBoard fast(graph);
+    TPlayoutOptions options;
+    options.Gammas = true;
+    options.SampledGammas = true;
+    TPlayoutPolicy policy(graph, options);
+    TRandom random(static_cast<std::uint64_t>(shape.Kind * 131 + board->PointCount));
+    const std::int32_t n = board->PointCount;
+    std::int32_t played = 0;
+    for (std::int32_t game = 0; game < 20; ++game) {
+        fast.SetPosition(std::vector<TStone>(static_cast<std::size_t>(n), TStone::Empty), {},
+                         TStone::Black);
+        for (std::int32_t turn = 0; turn < 3 * n; ++turn) {
+            const std::int32_t p = policy.ChooseMove(fast, random);
+            if (p == NoPoint)
+                break;
+            ASSERT_TRUE(policy.Playable(fast, p)) << "point " << p << " game " << game;
+            fast.Play(p);
+            ++played;
+        }
+        ASSERT_TRUE(fast.Consistent()) << "game " << game;
+    }
+    EXPECT_GT(played, 20 * n / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllShapes, PlayoutBoardShapes, ::testing::ValuesIn(Shapes),
                          [](const auto& info) {
                              return std::string(GeometryOf(info.param.Kind).Name) +
