@@ -63,7 +63,10 @@ def main():
     parser.add_argument("--stderr", action="store_true")
     parser.add_argument("--label", default="")
     args = parser.parse_args()
+    # What gtpmatch.py's games read beside these: no score check, no handicap, no set-up.
     args.check_score = False
+    args.handicap = 0
+    args.first_commands = args.second_commands = ""
 
     upper = math.log((1 - args.beta) / args.alpha)
     lower = math.log(args.beta / (1 - args.alpha))
