@@ -24,6 +24,13 @@ constexpr std::int32_t ShapeVisits = 10, ShapeWins = 20;
 constexpr std::int32_t PassVisits = 10, PassWins = 2;
 // Near the last move, by graph distance 1, 2, 3.
 constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
+// A move with no stone within two steps, by its line from the edge (TGraph::Line): the first
+// line gains nothing there, the second little, the third and fourth take the corners and
+// sides.
+struct TLinePrior {
+    std::int32_t Visits = 0, Wins = 0;
+};
+constexpr std::array<TLinePrior, 5> LinePriors = {{{0, 0}, {20, 0}, {10, 4}, {10, 20}, {10, 16}}};
 
 // What every search thread reads, and the counters they share.
 struct TShared {
@@ -95,6 +102,7 @@ private:
     TNode& Select(TNode& Node, TNode* Children);
     void Priors(TNode& Child, const TPlayoutBoard& Position);
     void MarkDistances(const TPlayoutBoard& Position);
+    TLinePrior LinePrior(std::int32_t P, const TPlayoutBoard& Position) const;
     // Score: the playout's area count; Charged: White's stones in the tree less Black's.
     void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
@@ -136,6 +144,25 @@ void TWorker::MarkDistances(const TPlayoutBoard& Position) {
             Moves.push_back(static_cast<std::int32_t>(m));
         }
     }
+}
+
+TLinePrior TWorker::LinePrior(std::int32_t P, const TPlayoutBoard& Position) const {
+    const TGraph& graph = Shared.Graph;
+    const std::uint8_t line = graph.Line[static_cast<std::size_t>(P)];
+    if (line == 0 || line >= LinePriors.size())
+        return {};
+    const auto at = static_cast<std::size_t>(P);
+    for (std::int32_t k = 0; k < graph.NeighbourCount[at]; ++k) {
+        const std::int32_t m = graph.Neighbours[at][static_cast<std::size_t>(k)];
+        if (Position.Colour(m) != TStone::Empty)
+            return {};
+        const auto mAt = static_cast<std::size_t>(m);
+        for (std::int32_t j = 0; j < graph.NeighbourCount[mAt]; ++j)
+            if (Position.Colour(graph.Neighbours[mAt][static_cast<std::size_t>(j)]) !=
+                TStone::Empty)
+                return {};
+    }
+    return LinePriors[line];
 }
 
 void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
@@ -182,6 +209,11 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position) {
         if (Shared.Graph.HasRing(p) && GoodShape(Position, p)) {
             visits += ShapeVisits;
             wins += ShapeWins;
+        }
+        if (Shared.Options.LinePrior) {
+            const TLinePrior line = LinePrior(p, Position);
+            visits += line.Visits;
+            wins += line.Wins;
         }
     }
     Child.Visits = visits;

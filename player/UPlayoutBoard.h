@@ -13,6 +13,8 @@
 class TBoard;
 
 // The points and links of a board, copied once; shared read-only by every playout board.
+constexpr std::int32_t MaxLine = 8;
+
 struct TGraph {
     std::int32_t PointCount = 0;
     std::vector<std::array<std::int32_t, 4>> Neighbours; // duplicates kept, as the board links
@@ -24,6 +26,11 @@ struct TGraph {
     // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.
     std::vector<std::array<std::int32_t, 4>> Diagonals;
     std::vector<std::uint8_t> DiagonalCount;
+    // The line of each point counted from the board's edge, 1 on it, up to MaxLine; 0 on a
+    // graph without an edge (a torus, a sphere, a cube's faces). The edge is the points short
+    // of the graph's most neighbours along a run of them, or short of two or more: a lone
+    // point short of one is a cube's corner, in the middle of the surface.
+    std::vector<std::uint8_t> Line;
 
     explicit TGraph(const TBoard& Board);
     // The graph as the floods (engine/UFloods.h) read it.
