@@ -322,6 +322,8 @@ TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) 
         Player = std::make_unique<TPlayer>(board);
     Player->SetPosition(PositionFor(colour));
     Player->Komi = State.Komi;
+    Player->KomiShift = 0;
+    Player->Options.DynamicKomi = false;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;
     limits.Playouts = 1'000'000'000; // within the tree's 31-bit counts; a line ends it first
@@ -379,6 +381,7 @@ TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) 
 
 TGtpEngine::TAnswer TGtpEngine::ClearBoard(const TArguments&) {
     State.Clear();
+    KomiShifts = {};
     return {};
 }
 
@@ -391,6 +394,7 @@ TGtpEngine::TAnswer TGtpEngine::UndoCommand(const TArguments&) {
 void TGtpEngine::NewBoard(TKind Kind, const TBoardSize& Size) {
     State.SetGeometry(Kind, Size);
     Player.reset();
+    KomiShifts = {};
     OwnershipStones.clear();
 }
 
@@ -549,6 +553,9 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     // A move's search in a handicap game plays against the handicap's worth as well; the
     // score's search counts the game's komi alone.
     Player->Komi = State.Komi + (AtLeast > 0 ? 0 : HandicapKomi(board));
+    const std::size_t side = Side(Colour);
+    Player->Options.DynamicKomi = Settings.DynamicKomi && AtLeast <= 0;
+    Player->KomiShift = AtLeast > 0 ? 0 : KomiShifts[side];
     Player->Count = State.Count;
     Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
     Player->Captives = board.Position().Captives;
@@ -565,9 +572,12 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
             limits.Seconds = MoveSeconds(Colour); // within the clock all the same
     }
     limits.MaxNodes = Settings.MaxNodes;
+    const double komi = Player->Komi + Player->KomiShift;
     // A different stream for every move, the same for the same game and seed.
     limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
     TSearchResult result = Player->Search(limits, &Stop);
+    if (AtLeast <= 0)
+        KomiShifts[side] = Player->KomiShift;
     LastOwnership = result.Ownership;
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
@@ -576,7 +586,7 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast) {
     if (Settings.Log)
         *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
-                      << " nodes " << result.Nodes << std::endl;
+                      << " nodes " << result.Nodes << " komi " << komi << std::endl;
     return result;
 }
 

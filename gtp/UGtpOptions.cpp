@@ -42,6 +42,7 @@ std::string GtpUsage() {
     text.append(
         ")\n"
         "  --random         random legal moves instead of the search\n"
+        "  --dynamic-komi   the search's komi moves against the side far ahead\n"
         "  --verbose        one line per search on standard error\n"
         "  --help, --version\n"
         "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
@@ -70,6 +71,10 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
         }
         if (name == "--random") {
             s.Random = true;
+            continue;
+        }
+        if (name == "--dynamic-komi") {
+            s.DynamicKomi = true;
             continue;
         }
         if (name == "--verbose") {

@@ -22,6 +22,14 @@ constexpr std::int32_t TacticVisits = 20, TacticWins = 40; // captures and escap
 constexpr std::int32_t BadVisits = 20;                     // self-atari: all losses
 constexpr std::int32_t ShapeVisits = 10, ShapeWins = 20;
 constexpr std::int32_t PassVisits = 10, PassWins = 2;
+// Dynamic komi: a search whose win rate ends outside the band moves the next search's komi
+// against the side ahead, a point and DynamicSteps more per unit of win rate beyond it, so
+// that a one-sided game is still played for the points that decide it.
+constexpr double DynamicLow = 0.45, DynamicHigh = 0.55, DynamicSteps = 8;
+constexpr std::int64_t DynamicPlayouts = 500; // fewer say too little
+// The komi moves at most an eighth of the board's points from the game's.
+constexpr double DynamicShare = 1.0 / 8;
+
 // Near the last move, by graph distance 1, 2, 3.
 constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
 // A move with no stone within two steps, by its line from the edge (TGraph::Line): the first
@@ -581,7 +589,8 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
 }
 
 const TNode* TPlayer::ReusableRoot() const {
-    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover || Kept->Komi != Komi ||
+    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Mover != Mover ||
+        Kept->Komi != Komi + KomiShift ||
         Kept->Count != Count || Kept->Stones.size() != Stones.size())
         return nullptr;
     // The two moves since: a stone of each colour where the kept position was empty, or a pass.
@@ -654,7 +663,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (Kept)
         Kept->Tree.reset();
     TShared shared(*Points, root, Options, *tree);
-    shared.Komi = Komi - TerritoryLead();
+    shared.Komi = Komi + KomiShift - TerritoryLead();
     shared.ChargeStones = Count == TCountRule::Territory;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
@@ -746,7 +755,9 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Stones = Stones;
     Kept->Previous = Previous;
     Kept->Mover = Mover;
-    Kept->Komi = Komi;
+    Kept->Komi = Komi + KomiShift;
+    if (Options.DynamicKomi)
+        ShiftKomi(result);
     Kept->Count = Count;
     return result;
 }
@@ -826,6 +837,20 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
     }
     std::sort(dead.begin(), dead.end());
     return dead;
+}
+
+void TPlayer::ShiftKomi(const TSearchResult& Result) {
+    if (Result.Playouts < DynamicPlayouts)
+        return;
+    const double beyond = Result.WinRate < DynamicLow    ? Result.WinRate - DynamicLow
+                          : Result.WinRate > DynamicHigh ? Result.WinRate - DynamicHigh
+                                                         : 0;
+    if (beyond == 0)
+        return;
+    // Whole points, so that the komi keeps its half point; a higher komi is White's gain.
+    const double step = (beyond > 0 ? 1 : -1) * std::floor(1 + DynamicSteps * std::fabs(beyond));
+    const double most = std::floor(DynamicShare * Points->PointCount);
+    KomiShift = std::clamp(KomiShift + (Mover == TStone::Black ? step : -step), -most, most);
 }
 
 std::int32_t TPlayer::TerritoryLead() const {
