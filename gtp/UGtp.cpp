@@ -310,6 +310,8 @@ void TGtpEngine::Ponder() {
     // The komi and the count of the next move's search, which goes on from this tree only
     // when they are the same.
     Player->Komi = MoveKomi();
+    // The komi's shift follows the searches of the engine's own moves alone.
+    Player->Options.DynamicKomi = false;
     Player->Count = State.Count;
     Player->Captives = board.Position().Captives;
     TSearchLimits limits;
@@ -365,6 +367,8 @@ TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) 
         Player = std::make_unique<TPlayer>(board);
     Player->SetPosition(PositionFor(colour));
     Player->Komi = State.Komi;
+    Player->KomiShift = 0;
+    Player->Options.DynamicKomi = false;
     TSearchLimits limits;
     limits.Threads = Settings.Threads;
     limits.Playouts = 1'000'000'000; // within the tree's 31-bit counts; a line ends it first
@@ -422,6 +426,7 @@ TGtpEngine::TAnswer TGtpEngine::Analyze(const TArguments& Arguments, bool Kata) 
 
 TGtpEngine::TAnswer TGtpEngine::ClearBoard(const TArguments&) {
     State.Clear();
+    KomiShifts = {};
     return {};
 }
 
@@ -434,6 +439,7 @@ TGtpEngine::TAnswer TGtpEngine::UndoCommand(const TArguments&) {
 void TGtpEngine::NewBoard(TKind Kind, const TBoardSize& Size) {
     State.SetGeometry(Kind, Size);
     Player.reset();
+    KomiShifts = {};
     OwnershipStones.clear();
 }
 
@@ -596,6 +602,9 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast, bool GoesOn
     // A move's search in a handicap game plays against the handicap's worth as well; the
     // score's search counts the game's komi alone.
     Player->Komi = AtLeast > 0 ? State.Komi : MoveKomi();
+    const std::size_t side = Side(Colour);
+    Player->Options.DynamicKomi = Settings.DynamicKomi && AtLeast <= 0;
+    Player->KomiShift = AtLeast > 0 ? 0 : KomiShifts[side];
     Player->Count = State.Count;
     Player->ResignWinRate = MayResign(board, Colour) ? ResignLine : 0;
     Player->Captives = board.Position().Captives;
@@ -612,11 +621,14 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast, bool GoesOn
             limits.Seconds = MoveSeconds(Colour); // within the clock all the same
     }
     limits.MaxNodes = Settings.MaxNodes;
+    const double komi = Player->Komi + Player->KomiShift;
     // A different stream for every move, the same for the same game and seed.
     limits.Seed = Settings.Seed + 0x9E3779B97F4A7C15ULL * (moves.size() + 1);
     Player->Options.ReuseTree = GoesOn;
     TSearchResult result = Player->Search(limits, &Stop);
     Player->Options.ReuseTree = true;
+    if (AtLeast <= 0)
+        KomiShifts[side] = Player->KomiShift;
     LastOwnership = result.Ownership;
     // A search stopped before its first playout may have no estimate: count every point open.
     LastOwnership.resize(colours.size(), 0.0f);
@@ -625,7 +637,8 @@ TSearchResult TGtpEngine::Think(TStone Colour, std::int64_t AtLeast, bool GoesOn
     if (Settings.Log)
         *Settings.Log << "move " << moves.size() + 1 << " " << VertexName(board, result.Move)
                       << " win " << Fixed(result.WinRate, 3) << " playouts " << result.Playouts
-                      << " nodes " << result.Nodes << " reused " << result.Reused << std::endl;
+                      << " nodes " << result.Nodes << " reused " << result.Reused << " komi " << komi
+                      << std::endl;
     return result;
 }
 

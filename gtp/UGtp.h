@@ -27,6 +27,7 @@ struct TGtpSettings {
     // After each move of its own the search goes on, on the opponent's time, until the next
     // line arrives (see Ponder); veltane-ponder turns it on and off.
     bool Ponder = false;
+    bool DynamicKomi = false;    // the move searches' komi follows the game (TPlayer::KomiShift)
     // The least a search of its own runs before dead stones are judged for the score.
     std::int64_t ScoringPlayouts = 10000;
     std::ostream* Log = nullptr; // one line per search when set
@@ -167,6 +168,8 @@ private:
         std::array<std::int32_t, 2> StonesLeft{};
         std::array<bool, 2> Known{};
     } Clock;
+    // By colour: the dynamic komi's shift, kept from move to move of a game.
+    std::array<double, 2> KomiShifts{};
 };
 
 // The seconds one move may think on a clock with Left seconds: for StonesLeft more moves, or

@@ -44,6 +44,7 @@ std::string GtpUsage() {
         "  --random         random legal moves instead of the search\n"
         "  --ponder         after each move of its own, think on the opponent's time until\n"
         "                   the next command (default off; uses the --threads meanwhile)\n"
+        "  --dynamic-komi   the search's komi moves against the side far ahead\n"
         "  --verbose        one line per search on standard error\n"
         "  --help, --version\n"
         "Extensions: veltane-geometry NAME [SIZES] with NAME one of normal, cylinder, torus,\n"
@@ -77,6 +78,10 @@ TGtpOptions ParseGtpOptions(const std::vector<std::string>& Arguments) {
         }
         if (name == "--ponder") {
             s.Ponder = true;
+            continue;
+        }
+        if (name == "--dynamic-komi") {
+            s.DynamicKomi = true;
             continue;
         }
         if (name == "--verbose") {

@@ -277,16 +277,24 @@ TMoveFeatures TacticalFeatures(const TPlayoutBoard& Board, std::int32_t P) {
     return features;
 }
 
+namespace {
+// The line as the fit counts it: 1 to 3 from the edge, 4 beyond it and on boards with none.
+std::size_t FittedLine(const TGraph& Graph, std::int32_t P) {
+    const std::uint8_t line = Graph.Line[static_cast<std::size_t>(P)];
+    return line == 0 || line >= LineGammas.size() - 1 ? LineGammas.size() - 1 : line;
+}
+} // namespace
+
 float NearGamma(const TGraph& Graph, std::int32_t P, std::int32_t LastDistance) {
     return static_cast<float>(LastGammas[static_cast<std::size_t>(LastDistance)] *
-                              LineGammas[Graph.Line[static_cast<std::size_t>(P)]]);
+                              LineGammas[FittedLine(Graph, P)]);
 }
 
 double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features) {
     double gamma = PatternGamma(Board, P) * LargePatternGamma(Board, P) *
                    LastGammas[static_cast<std::size_t>(Features.LastDistance)] *
                    BeforeGammas[static_cast<std::size_t>(Features.BeforeDistance)] *
-                   LineGammas[Board.Board().Line[static_cast<std::size_t>(P)]];
+                   LineGammas[FittedLine(Board.Board(), P)];
     if (Features.Capture)
         gamma *= CaptureGamma;
     if (Features.Escape)

@@ -22,12 +22,27 @@ constexpr std::int32_t TacticVisits = 20, TacticWins = 40; // captures and escap
 constexpr std::int32_t BadVisits = 20;                     // self-atari: all losses
 constexpr std::int32_t ShapeVisits = 10, ShapeWins = 20;
 constexpr std::int32_t PassVisits = 10, PassWins = 2;
+// Dynamic komi: a search whose win rate ends outside the band moves the next search's komi
+// against the side ahead, a point and DynamicSteps more per unit of win rate beyond it, so
+// that a one-sided game is still played for the points that decide it.
+constexpr double DynamicLow = 0.45, DynamicHigh = 0.55, DynamicSteps = 8;
+constexpr std::int64_t DynamicPlayouts = 500; // fewer say too little
+// The komi moves at most an eighth of the board's points from the game's.
+constexpr double DynamicShare = 1.0 / 8;
+
 // Near the last move, by graph distance 1, 2, 3.
 constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
 // The learned gammas' share: a move's log gamma less the mean of its position's moves, as a
 // win rate through the logistic curve of that slope, at this many visits.
 constexpr std::int32_t GammaVisits = 40;
 constexpr double GammaSlope = 0.5;
+// A move with no stone within two steps, by its line from the edge (TGraph::Line): the first
+// line gains nothing there, the second little, the third and fourth take the corners and
+// sides.
+struct TLinePrior {
+    std::int32_t Visits = 0, Wins = 0;
+};
+constexpr std::array<TLinePrior, 5> LinePriors = {{{0, 0}, {20, 0}, {10, 4}, {10, 20}, {10, 16}}};
 
 // What every search thread reads, and the counters they share.
 struct TShared {
@@ -108,6 +123,7 @@ private:
     // Graph distances from Start up to GammaDistance into Into, marked with the current Mark.
     void MarkFrom(std::int32_t Start, std::vector<std::uint8_t>& Into,
                   std::vector<std::uint32_t>& Marks);
+    TLinePrior LinePrior(std::int32_t P, const TPlayoutBoard& Position) const;
     // Score: the playout's area count; Charged: White's stones in the tree less Black's.
     void Update(std::int32_t Score, std::int32_t Charged);
     bool Over();
@@ -185,6 +201,25 @@ void TWorker::RelativeGammas(const TPlayoutBoard& Position,
             Relative[i] -= mean;
 }
 
+TLinePrior TWorker::LinePrior(std::int32_t P, const TPlayoutBoard& Position) const {
+    const TGraph& graph = Shared.Graph;
+    const std::uint8_t line = graph.Line[static_cast<std::size_t>(P)];
+    if (line == 0 || line >= LinePriors.size())
+        return {};
+    const auto at = static_cast<std::size_t>(P);
+    for (std::int32_t k = 0; k < graph.NeighbourCount[at]; ++k) {
+        const std::int32_t m = graph.Neighbours[at][static_cast<std::size_t>(k)];
+        if (Position.Colour(m) != TStone::Empty)
+            return {};
+        const auto mAt = static_cast<std::size_t>(m);
+        for (std::int32_t j = 0; j < graph.NeighbourCount[mAt]; ++j)
+            if (Position.Colour(graph.Neighbours[mAt][static_cast<std::size_t>(j)]) !=
+                TStone::Empty)
+                return {};
+    }
+    return LinePriors[line];
+}
+
 void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relative) {
     std::int32_t visits = EvenVisits, wins = EvenWins;
     const std::int32_t p = Child.Move;
@@ -236,6 +271,11 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relativ
                 visits += ShapeVisits;
                 wins += ShapeWins;
             }
+        }
+        if (Shared.Options.LinePrior) {
+            const TLinePrior line = LinePrior(p, Position);
+            visits += line.Visits;
+            wins += line.Wins;
         }
     }
     Child.Visits = visits;
@@ -604,7 +644,7 @@ void TPlayer::SetPosition(const std::vector<TStone>& Colours, const std::vector<
 }
 
 const TNode* TPlayer::ReusableRoot() const {
-    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Komi != Komi ||
+    if (!Options.ReuseTree || !Kept || !Kept->Tree || Kept->Komi != Komi + KomiShift ||
         Kept->Count != Count || Kept->Stones.size() != Stones.size())
         return nullptr;
     // The moves since: one of the kept side's when the other side is to move now (a search on
@@ -688,7 +728,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     if (Kept)
         Kept->Tree.reset();
     TShared shared(*Points, root, Options, *tree);
-    shared.Komi = Komi - TerritoryLead();
+    shared.Komi = Komi + KomiShift - TerritoryLead();
     shared.ChargeStones = Count == TCountRule::Territory;
     shared.Budget = budget;
     shared.Seconds = Limits.Seconds;
@@ -780,7 +820,9 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     Kept->Stones = Stones;
     Kept->Previous = Previous;
     Kept->Mover = Mover;
-    Kept->Komi = Komi;
+    Kept->Komi = Komi + KomiShift;
+    if (Options.DynamicKomi)
+        ShiftKomi(result);
     Kept->Count = Count;
     return result;
 }
@@ -860,6 +902,20 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
     }
     std::sort(dead.begin(), dead.end());
     return dead;
+}
+
+void TPlayer::ShiftKomi(const TSearchResult& Result) {
+    if (Result.Playouts < DynamicPlayouts)
+        return;
+    const double beyond = Result.WinRate < DynamicLow    ? Result.WinRate - DynamicLow
+                          : Result.WinRate > DynamicHigh ? Result.WinRate - DynamicHigh
+                                                         : 0;
+    if (beyond == 0)
+        return;
+    // Whole points, so that the komi keeps its half point; a higher komi is White's gain.
+    const double step = (beyond > 0 ? 1 : -1) * std::floor(1 + DynamicSteps * std::fabs(beyond));
+    const double most = std::floor(DynamicShare * Points->PointCount);
+    KomiShift = std::clamp(KomiShift + (Mover == TStone::Black ? step : -step), -most, most);
 }
 
 std::int32_t TPlayer::TerritoryLead() const {

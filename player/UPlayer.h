@@ -135,6 +135,8 @@ struct TPlayerOptions {
     bool SelfAtari = true;      // playouts refuse self-atari of groups of more than one stone
     bool Ladders = true;        // playouts and priors read ladders before running out of atari
     bool ReuseTree = true;      // the subtree of the moves since the last search goes on
+    bool LinePrior = true;      // priors by the line from the edge, on empty surroundings
+    bool DynamicKomi = false;   // each search moves KomiShift toward an even game (see ShiftKomi)
     double Exploration = 0.0;   // UCB term's constant
     double RaveBias = 0.0005;   // b^2 of Silver's beta schedule
 };
@@ -161,6 +163,9 @@ public:
     void SetPosition(const TSearchPosition& Position);
 
     double Komi = 6.5;
+    // Points the search adds to Komi; with Options.DynamicKomi each search moves it, so that
+    // the next one's win rate nears an even game's. Keep one per side and game.
+    double KomiShift = 0;
     // How the game is counted. The playouts count area; under the territory count every stone
     // costs its player a point beside that, so the search charges the stones of its tree, the
     // stones already taken count, and after the opponent's pass a won count is not played on.
@@ -197,6 +202,8 @@ private:
     // move of each side, or by one move of the kept side to move (the position searched on the
     // opponent's time); nullptr otherwise.
     const struct TNode* ReusableRoot() const;
+    // Moves KomiShift against the side to move when Result's win rate is far from even.
+    void ShiftKomi(const TSearchResult& Result);
     // Black's count less Black's area, both less White's: nothing under the area count.
     std::int32_t TerritoryLead() const;
 

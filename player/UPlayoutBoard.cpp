@@ -156,6 +156,53 @@ void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t,
                 }
         }
 }
+
+// Neighbours counted once each: a narrow board links a point to one neighbour twice.
+std::int32_t DistinctNeighbours(const TGraph& Graph, std::size_t P) {
+    const auto& links = Graph.Neighbours[P];
+    std::int32_t count = 0;
+    for (std::int32_t k = 0; k < Graph.NeighbourCount[P]; ++k)
+        count += std::find(links.begin(), links.begin() + k, links[static_cast<std::size_t>(k)]) ==
+                 links.begin() + k;
+    return count;
+}
+
+// Breadth first from the edge points, as TGraph::Line says.
+std::vector<std::uint8_t> LinesOf(const TGraph& Graph) {
+    const auto n = static_cast<std::size_t>(Graph.PointCount);
+    std::vector<std::int32_t> distinct(n);
+    std::int32_t most = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+        distinct[p] = DistinctNeighbours(Graph, p);
+        most = std::max(most, distinct[p]);
+    }
+    std::vector<std::uint8_t> line(n, 0);
+    std::vector<std::int32_t> queue;
+    for (std::size_t p = 0; p < n; ++p) {
+        if (distinct[p] >= most)
+            continue;
+        bool run = distinct[p] <= most - 2;
+        for (std::int32_t k = 0; k < Graph.NeighbourCount[p]; ++k)
+            run |= distinct[static_cast<std::size_t>(Graph.Neighbours[p][static_cast<std::size_t>(k)])] < most;
+        if (run) {
+            line[p] = 1;
+            queue.push_back(static_cast<std::int32_t>(p));
+        }
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto p = static_cast<std::size_t>(queue[next]);
+        if (line[p] >= MaxLine)
+            continue;
+        for (std::int32_t k = 0; k < Graph.NeighbourCount[p]; ++k) {
+            const auto m = static_cast<std::size_t>(Graph.Neighbours[p][static_cast<std::size_t>(k)]);
+            if (line[m] == 0) {
+                line[m] = static_cast<std::uint8_t>(line[p] + 1);
+                queue.push_back(static_cast<std::int32_t>(m));
+            }
+        }
+    }
+    return line;
+}
 } // namespace
 
 TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
@@ -175,40 +222,7 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
                              ? Ring[p]
                              : EdgeRingOf(Board, static_cast<std::int32_t>(p));
     }
-    MarkLines();
-}
-
-void TGraph::MarkLines() {
-    // Outward from the edge, breadth first: the line is one more than the steps from it.
-    const auto n = static_cast<std::size_t>(PointCount);
-    Line.assign(n, 4);
-    std::vector<std::int32_t> queue;
-    for (std::size_t p = 0; p < n; ++p) {
-        std::array<std::int32_t, 4> seen{};
-        std::int32_t distinct = 0;
-        for (std::int32_t k = 0; k < NeighbourCount[p]; ++k) {
-            const std::int32_t m = Neighbours[p][static_cast<std::size_t>(k)];
-            if (m != static_cast<std::int32_t>(p) &&
-                std::find(seen.begin(), seen.begin() + distinct, m) == seen.begin() + distinct)
-                seen[static_cast<std::size_t>(distinct++)] = m;
-        }
-        if (distinct < 4) {
-            Line[p] = 1;
-            queue.push_back(static_cast<std::int32_t>(p));
-        }
-    }
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const auto p = static_cast<std::size_t>(queue[next]);
-        if (Line[p] >= 3)
-            continue;
-        for (std::int32_t k = 0; k < NeighbourCount[p]; ++k) {
-            const auto m = static_cast<std::size_t>(Neighbours[p][static_cast<std::size_t>(k)]);
-            if (Line[m] > Line[p] + 1) {
-                Line[m] = static_cast<std::uint8_t>(Line[p] + 1);
-                queue.push_back(static_cast<std::int32_t>(m));
-            }
-        }
-    }
+    Line = LinesOf(*this);
 }
 
 TPlayoutBoard::TPlayoutBoard(const TGraph& Graph) : Graph(&Graph) {

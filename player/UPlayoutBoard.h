@@ -16,6 +16,8 @@ class TBoard;
 constexpr std::int32_t OffBoard = -3;
 
 // The points and links of a board, copied once; shared read-only by every playout board.
+constexpr std::int32_t MaxLine = 8;
+
 struct TGraph {
     std::int32_t PointCount = 0;
     std::vector<std::array<std::int32_t, 4>> Neighbours; // duplicates kept, as the board links
@@ -26,13 +28,15 @@ struct TGraph {
     // Ring, and where the lattice ends at a straight edge or a square corner the same walk
     // with OffBoard beyond it: the ring the move patterns read. [0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> PatternRing;
-    // The line a point stands on, 1 at the edge (a point of fewer than four distinct
-    // neighbours), up to 4 for the fourth line and beyond (every point of a board without edge).
-    std::vector<std::uint8_t> Line;
     // The points that two different neighbours of a point share, besides the point itself: its
     // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.
     std::vector<std::array<std::int32_t, 4>> Diagonals;
     std::vector<std::uint8_t> DiagonalCount;
+    // The line of each point counted from the board's edge, 1 on it, up to MaxLine; 0 on a
+    // graph without an edge (a torus, a sphere, a cube's faces). The edge is the points short
+    // of the graph's most neighbours along a run of them, or short of two or more: a lone
+    // point short of one is a cube's corner, in the middle of the surface.
+    std::vector<std::uint8_t> Line;
 
     explicit TGraph(const TBoard& Board);
     // The graph as the floods (engine/UFloods.h) read it.
@@ -47,8 +51,6 @@ struct TGraph {
         return PatternRing[static_cast<std::size_t>(P)][0] != NoPoint;
     }
 
-private:
-    void MarkLines();
 };
 
 class TPlayoutBoard {

@@ -63,8 +63,8 @@ def main():
     parser.add_argument("--stderr", action="store_true")
     parser.add_argument("--label", default="")
     args = parser.parse_args()
+    # What gtpmatch.py's games read beside these: no score check, no handicap, no set-up.
     args.check_score = False
-    # gtpmatch.play_game reads these; a sequential test plays even games without extra commands.
     args.handicap = 0
     args.first_commands = args.second_commands = ""
 

@@ -195,7 +195,7 @@ TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
                                                      {7, 4, 2},
                                                      {2, 6, 3},
                                                      {3, 3, 4},
-                                                     {4, 4, 4}})
+                                                     {4, 4, 5}})
         EXPECT_EQ(s.Graph->Line[static_cast<std::size_t>(s.Board->At(c.Column, c.Row))], c.Line)
             << c.Column << "," << c.Row;
     // The corner's ring: its two neighbours and their diagonal, the rest beyond the board.

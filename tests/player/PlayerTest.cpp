@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -318,6 +319,35 @@ TEST(PlayerLimits, StopEndsTheSearchOnEveryThread) {
     // A stop set before the search leaves it no playout at all.
     std::atomic<bool> stop{true};
     EXPECT_EQ(player.Search(Playouts(1000, 2), &stop).Playouts, 0);
+}
+
+// Two walls: Black's area 45 points, White's 36, a game of 9 points before komi.
+const std::vector<std::string> BlackNinePointsAhead(9, "....XO...");
+
+TEST(PlayerKomi, DynamicKomiMovesTowardAnEvenGame) {
+    for (const TStone mover : {TStone::Black, TStone::White}) {
+        TDiagram d(BlackNinePointsAhead, mover);
+        d.Player->Komi = 0.5;
+        d.Player->Options.DynamicKomi = true;
+        const TSearchResult first = d.Player->Search(Playouts(1000));
+        // Black is far ahead: the komi rises whoever is to move.
+        EXPECT_GT(mover == TStone::Black ? first.WinRate : 1 - first.WinRate, 0.6);
+        EXPECT_GT(d.Player->KomiShift, 0);
+        double sum = 0;
+        constexpr int searches = 10;
+        for (int search = 0; search < searches; ++search) {
+            d.Player->Search(Playouts(1000, 1, static_cast<std::uint64_t>(search + 2)));
+            // Never beyond an eighth of the points from the game's komi.
+            EXPECT_LE(std::fabs(d.Player->KomiShift), 10);
+            sum += d.Player->Komi + d.Player->KomiShift;
+        }
+        // Around the 9 points the game is worth, where either side may win.
+        EXPECT_GE(sum / searches, 4.5) << static_cast<int>(mover);
+    }
+    // Without the option the komi stays the game's.
+    TDiagram d(BlackNinePointsAhead, TStone::Black);
+    d.Player->Search(Playouts(1000));
+    EXPECT_EQ(d.Player->KomiShift, 0);
 }
 
 TEST(PlayerLimits, ThreadsShareThePlayoutBudgetAndFindTheCapture) {

@@ -182,6 +182,52 @@ TEST(PlayoutBoard, RingsOnLatticesOnly) {
     }
 }
 
+TEST(PlayoutBoard, LinesCountFromTheEdge) {
+    auto board = NewBoard<TGridGraph>(7, 5);
+    const TGraph graph(*board);
+    const std::vector<std::string> lines = {
+        "1111111", //
+        "1222221", //
+        "1233321", //
+        "1222221", //
+        "1111111", //
+    };
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(graph.Line[static_cast<std::size_t>(board->At(column, row))],
+                      lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] - '0')
+                << column << ", " << row;
+}
+
+TEST(PlayoutBoard, ShapesWithoutAnEdgeHaveNoLines) {
+    struct TLineCase {
+        TKind Kind;
+        TBoardSize Size;
+        std::int32_t FirstLine; // points on the edge
+        std::int32_t NoLine;    // points with no line at all
+    };
+    const std::vector<TLineCase> cases = {
+        {KindNormal, {9, 9, 6, 5}, 32, 0},
+        {KindCylinder, {9, 9, 6, 5}, 18, 0}, // the two open edges
+        {KindMoebius, {9, 9, 6, 5}, 18, 0},  // one edge, twice round
+        {KindDiamond, {9, 9, 6, 5}, 16, 0},  // a staircase: one or two neighbours each
+        {KindTorus, {9, 9, 6, 5}, 0, 81},
+        {KindKlein, {9, 9, 6, 5}, 0, 81},
+        {KindFaceCube, {9, 9, 4, 5}, 0, 96},
+        {KindEdgeCube, {9, 9, 4, 5}, 0, 56}, // the corners' three neighbours are no edge
+        {KindSphere, {9, 9, 6, 5}, 0, 60},
+    };
+    for (const auto& c : cases) {
+        auto board = NewBoardOfKind(c.Kind, c.Size);
+        const TGraph graph(*board);
+        const auto count = [&](std::uint8_t Line) {
+            return std::count(graph.Line.begin(), graph.Line.end(), Line);
+        };
+        EXPECT_EQ(count(1), c.FirstLine) << GeometryOf(c.Kind).Name;
+        EXPECT_EQ(count(0), c.NoLine) << GeometryOf(c.Kind).Name;
+    }
+}
+
 TEST(PlayoutBoard, AtariAndLibertiesAfterMove) {
     auto board = NewBoard<TGridGraph>(5, 5);
     board->NewGame(TStone::Black);
