@@ -135,7 +135,7 @@ struct TPlayerOptions {
     bool SelfAtari = true;      // playouts refuse self-atari of groups of more than one stone
     bool Ladders = true;        // playouts and priors read ladders before running out of atari
     bool ReuseTree = true;      // the subtree of the moves since the last search goes on
-    bool LinePrior = true;      // priors by the line from the edge, on empty surroundings
+    bool LinePrior = false;     // priors by the line from the edge (the gammas read the line)
     bool DynamicKomi = false;   // each search moves KomiShift toward an even game (see ShiftKomi)
     double Exploration = 0.0;   // UCB term's constant
     double RaveBias = 0.0005;   // b^2 of Silver's beta schedule

@@ -60,7 +60,9 @@ TEST(GtpGeometry, EveryShapeIsBuiltAndEveryPointNamedBothWays) {
             std::int32_t back = -100;
             ASSERT_TRUE(ParseVertex(board, name, back)) << name;
             EXPECT_EQ(back, p);
-            ASSERT_TRUE(ParseVertex(board, "#" + std::to_string(p), back));
+            std::string number = "#";
+            number += std::to_string(p); // not "#" + ...: GCC 12 warns of a false overlap
+            ASSERT_TRUE(ParseVertex(board, number, back));
             EXPECT_EQ(back, p);
         }
         // Every point takes a stone through play and gives it back through undo.
