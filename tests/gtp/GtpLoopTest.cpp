@@ -531,10 +531,18 @@ std::vector<long> Logged(const std::string& Log, const std::string& Word,
     return figures;
 }
 
-// The vertex one row up from Vertex on a board of Size rows, or one down on the top row.
-std::string NextRow(const std::string& Vertex, int Size) {
-    const int row = std::stoi(Vertex.substr(1));
-    return Vertex.substr(0, 1) + std::to_string(row < Size ? row + 1 : row - 1);
+// White's answer to Black's Move on an empty board of Size, by a search of its own: a reply the
+// ponder of the same position has surely searched, as a guess next to the stone need not be.
+std::string SearchedReply(TGtpSettings Settings, int Size, const std::string& Move) {
+    Settings.Ponder = false;
+    Settings.Threads = 1;
+    Settings.Log = nullptr;
+    TLiveConversation gtp(Settings);
+    Say(gtp, "boardsize " + std::to_string(Size));
+    Say(gtp, "play b " + Move);
+    const std::string reply = Say(gtp, "genmove w");
+    gtp.End();
+    return reply.substr(2);
 }
 } // namespace
 
@@ -599,9 +607,9 @@ TEST(GtpLoop, TheMoveAfterAPonderGoesOnFromIt) {
         const std::string first = Say(gtp, "genmove b");
         ASSERT_EQ(first.substr(0, 2), "= ");
         ASSERT_NE(first, "= pass");
+        const std::string reply = SearchedReply(settings, 9, first.substr(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        // A reply next to Black's stone, which the ponder has surely looked at.
-        ASSERT_EQ(Say(gtp, "play w " + NextRow(first.substr(2), 9)), "=");
+        ASSERT_EQ(Say(gtp, "play w " + reply), "=");
         ASSERT_EQ(Say(gtp, "genmove b").substr(0, 2), "= ");
         ASSERT_EQ(Say(gtp, "quit"), "=");
         gtp.End();
