@@ -324,7 +324,7 @@ void TGtpEngine::Ponder() {
         if (Settings.Log)
             *Settings.Log << "ponder " << moves.size() + 1 << " playouts " << result.Playouts
                           << " nodes " << result.Nodes << " reused " << result.Reused
-                          << std::endl;
+                          << " expects " << VertexName(board, result.Move) << std::endl;
     } catch (const std::bad_alloc&) {
         // Nothing was asked: the next move's search starts afresh.
     }

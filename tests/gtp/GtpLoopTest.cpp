@@ -531,18 +531,16 @@ std::vector<long> Logged(const std::string& Log, const std::string& Word,
     return figures;
 }
 
-// White's answer to Black's Move on an empty board of Size, by a search of its own: a reply the
-// ponder of the same position has surely searched, as a guess next to the stone need not be.
-std::string SearchedReply(TGtpSettings Settings, int Size, const std::string& Move) {
-    Settings.Ponder = false;
-    Settings.Threads = 1;
-    Settings.Log = nullptr;
-    TLiveConversation gtp(Settings);
-    Say(gtp, "boardsize " + std::to_string(Size));
-    Say(gtp, "play b " + Move);
-    const std::string reply = Say(gtp, "genmove w");
-    gtp.End();
-    return reply.substr(2);
+// The vertex after " expects " on the last line of Log that begins with Word.
+std::string LoggedMove(const std::string& Log, const std::string& Word) {
+    std::istringstream lines(Log);
+    std::string line, move;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" expects ");
+        if (line.rfind(Word + " ", 0) == 0 && at != std::string::npos)
+            move = line.substr(at + 9);
+    }
+    return move;
 }
 } // namespace
 
@@ -607,8 +605,12 @@ TEST(GtpLoop, TheMoveAfterAPonderGoesOnFromIt) {
         const std::string first = Say(gtp, "genmove b");
         ASSERT_EQ(first.substr(0, 2), "= ");
         ASSERT_NE(first, "= pass");
-        const std::string reply = SearchedReply(settings, 9, first.substr(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Any line ends the ponder, which logs the reply it expects: a move it has searched
+        // however little time it had.
+        ASSERT_EQ(Say(gtp, "name"), "= Veltane");
+        const std::string reply = LoggedMove(log.str(), "ponder");
+        ASSERT_FALSE(reply.empty());
         ASSERT_EQ(Say(gtp, "play w " + reply), "=");
         ASSERT_EQ(Say(gtp, "genmove b").substr(0, 2), "= ");
         ASSERT_EQ(Say(gtp, "quit"), "=");
