@@ -567,8 +567,13 @@ TEST(GtpLoop, PonderingChangesNoAnswerButAMoveThatGoesOnFromIt) {
         std::vector<std::string> answers;
         {
             TLiveConversation gtp(settings);
-            for (const std::string& line : script)
+            for (const std::string& line : script) {
                 answers.push_back(Say(gtp, line));
+                // Time for the ponder after a move to begin and search before the next line,
+                // which would otherwise often come first.
+                if (line.rfind("genmove", 0) == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             gtp.End();
         }
         ASSERT_EQ(answers.size(), script.size());
