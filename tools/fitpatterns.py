@@ -20,8 +20,10 @@ A move's strength is the product of its features' gammas:
   line       1, 2, 3 or 4 and beyond from the edge
   large      with --large, the 12-point diamond: the ring and the four points two steps away
              (empty, off the board, own or enemy), for keys seen --large-count times or more
-Every tenth game is held out: the summary gives the share of its moves that the fitted model
-ranks first. Standard library only.
+Every tenth game of each folder is held out: the summary gives the share of its moves that the
+fitted model ranks first, for all and for each folder. --held-out-only DIR holds out the same
+tenth of DIR's games and fits none of them, so that fits on different folders are measured on
+the same games. Standard library only.
 """
 
 import argparse
@@ -318,6 +320,25 @@ def contests(path, large):
     return result
 
 
+def split(records, held_out_only):
+    """(folder, path, held out) for every record to read: every tenth game of each folder held
+    out, by name, so that a folder's held-out games are the same whatever else is fitted; of the
+    held-out-only folders, only that tenth."""
+    by_folder = defaultdict(list)
+    for path in records:
+        by_folder[os.path.normpath(os.path.dirname(path) or '.')].append(path)
+    only = {os.path.normpath(folder) for folder in held_out_only}
+    for folder in only:
+        by_folder[folder] = [os.path.join(folder, name) for name in os.listdir(folder)
+                             if name.endswith('.sgf')]
+    for folder, paths in sorted(by_folder.items()):
+        for i, path in enumerate(sorted(paths)):
+            if i % 10 == 9:
+                yield folder, path, True
+            elif folder not in only:
+                yield folder, path, False
+
+
 def fit(events, group_of, count, sweeps):
     """Coulom's MM: each group's gammas in turn, from the wins and the teams they were in; one
     virtual win and one virtual loss against a gamma of 1 for each."""
@@ -378,12 +399,17 @@ def main():
     parser.add_argument('--large', action='store_true', help='fit the 12-point diamonds too')
     parser.add_argument('--large-count', type=int, default=20,
                         help='times a diamond must be among the alternatives to get a gamma')
+    parser.add_argument('--held-out-only', action='append', default=[], metavar='DIR',
+                        help='a folder whose held-out tenth is measured too, none of it fitted')
     args = parser.parse_args()
 
-    train, test = [], []
-    for i, path in enumerate(sorted(args.records)):
-        (test if i % 10 == 9 else train).extend(contests(path, args.large))
-    print(f'{len(train)} moves to fit, {len(test)} held out', file=sys.stderr)
+    train, test = [], defaultdict(list)
+    for folder, path, held_out in split(args.records, args.held_out_only):
+        if held_out:
+            test[folder].extend(contests(path, args.large))
+        else:
+            train.extend(contests(path, args.large))
+    print(f'{len(train)} moves to fit, {sum(map(len, test.values()))} held out', file=sys.stderr)
 
     seen = Counter((g, v) for _, alts in train for f in alts for g, v in f
                    if g in ('pattern', 'large'))
@@ -411,7 +437,8 @@ def main():
         return events
 
     train_events = compact(train)
-    test_events = compact(test)
+    test_by_folder = {folder: compact(raw) for folder, raw in sorted(test.items())}
+    test_events = [e for events in test_by_folder.values() for e in events]
     gamma = fit(train_events, group_of, len(group_of), args.sweeps)
 
     # The pattern gammas scaled to a geometric mean of 1 over the alternatives: the same model,
@@ -439,6 +466,10 @@ def main():
     print(f'held-out first choice {rate:.3f} of {len(test_events)} moves, log-likelihood per '
           f'move {log_likelihood(test_events, gamma) / max(1, len(test_events)):.3f}',
           file=sys.stderr)
+    for folder, events in test_by_folder.items():
+        print(f'  {folder}: {first_choice_rate(events, gamma):.3f} of {len(events)} moves, '
+              f'log-likelihood per move {log_likelihood(events, gamma) / max(1, len(events)):.3f}',
+              file=sys.stderr)
     write_table(args, index, gamma, far_gamma, len(train), len(test_events), rate)
 
 
