@@ -21,9 +21,9 @@ A move's strength is the product of its features' gammas:
   large      with --large, the 12-point diamond: the ring and the four points two steps away
              (empty, off the board, own or enemy), for keys seen --large-count times or more
 Every tenth game of each folder is held out: the summary gives the share of its moves that the
-fitted model ranks first, for all and for each folder. --held-out-only DIR holds out the same
-tenth of DIR's games and fits none of them, so that fits on different folders are measured on
-the same games. Standard library only.
+fitted model ranks first, over the fitted folders and for each folder. --held-out-only DIR holds
+out the same tenth of DIR's games and fits none of them, so that fits on different folders are
+measured on the same games. Standard library only.
 """
 
 import argparse
@@ -327,15 +327,14 @@ def split(records, held_out_only):
     by_folder = defaultdict(list)
     for path in records:
         by_folder[os.path.normpath(os.path.dirname(path) or '.')].append(path)
-    only = {os.path.normpath(folder) for folder in held_out_only}
-    for folder in only:
+    for folder in held_out_only:
         by_folder[folder] = [os.path.join(folder, name) for name in os.listdir(folder)
                              if name.endswith('.sgf')]
     for folder, paths in sorted(by_folder.items()):
         for i, path in enumerate(sorted(paths)):
             if i % 10 == 9:
                 yield folder, path, True
-            elif folder not in only:
+            elif folder not in held_out_only:
                 yield folder, path, False
 
 
@@ -403,8 +402,9 @@ def main():
                         help='a folder whose held-out tenth is measured too, none of it fitted')
     args = parser.parse_args()
 
+    only = {os.path.normpath(folder) for folder in args.held_out_only}
     train, test = [], defaultdict(list)
-    for folder, path, held_out in split(args.records, args.held_out_only):
+    for folder, path, held_out in split(args.records, only):
         if held_out:
             test[folder].extend(contests(path, args.large))
         else:
@@ -438,7 +438,9 @@ def main():
 
     train_events = compact(train)
     test_by_folder = {folder: compact(raw) for folder, raw in sorted(test.items())}
-    test_events = [e for events in test_by_folder.values() for e in events]
+    # The table names the rate on the fitted folders' games; the held-out-only ones are beside.
+    test_events = [e for folder, events in test_by_folder.items() if folder not in only
+                   for e in events]
     gamma = fit(train_events, group_of, len(group_of), args.sweeps)
 
     # The pattern gammas scaled to a geometric mean of 1 over the alternatives: the same model,
