@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -290,8 +291,10 @@ float NearGamma(const TGraph& Graph, std::int32_t P, std::int32_t LastDistance) 
                               LineGammas[FittedLine(Graph, P)]);
 }
 
-double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features) {
-    double gamma = PatternGamma(Board, P) * LargePatternGamma(Board, P) *
+double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features,
+                 double Unringed) {
+    const double pattern = Board.Board().HasPatternRing(P) ? PatternGamma(Board, P) : Unringed;
+    double gamma = pattern * LargePatternGamma(Board, P) *
                    LastGammas[static_cast<std::size_t>(Features.LastDistance)] *
                    BeforeGammas[static_cast<std::size_t>(Features.BeforeDistance)] *
                    LineGammas[FittedLine(Board.Board(), P)];
@@ -304,6 +307,17 @@ double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures
     if (Features.Atari)
         gamma *= AtariGamma;
     return gamma;
+}
+
+double MeanPatternGamma(const TPlayoutBoard& Board, std::span<const std::int32_t> Points) {
+    double logs = 0;
+    std::int32_t ringed = 0;
+    for (const std::int32_t p : Points)
+        if (p != NoPoint && Board.Board().HasPatternRing(p)) {
+            logs += std::log(PatternGamma(Board, p));
+            ++ringed;
+        }
+    return ringed > 0 ? std::exp(logs / ringed) : 1;
 }
 
 double FarMoveGamma() {

@@ -179,10 +179,10 @@ void TWorker::RelativeGammas(const TPlayoutBoard& Position,
     Relative.assign(Points.size(), 0);
     if (!Shared.Options.Gammas || !Shared.Options.Priors)
         return;
-    // A point without a pattern ring (PatternGamma 1, far below an empty ring's) takes the
-    // mean log pattern gamma of the position's moves that have one: its pattern is unknown.
-    double patterns = 0;
-    std::size_t ringed = 0;
+    // A point without a pattern ring has an unknown pattern, not a poor one.
+    const double unringed = MeanPatternGamma(Position, Points);
+    double sum = 0;
+    std::size_t counted = 0;
     for (std::size_t i = 0; i < Points.size(); ++i) {
         const std::int32_t p = Points[i];
         if (p == NoPoint)
@@ -193,20 +193,7 @@ void TWorker::RelativeGammas(const TPlayoutBoard& Position,
             features.LastDistance = Distance[at];
         if (BeforeMark[at] == Mark && BeforeDistance[at] > 0)
             features.BeforeDistance = BeforeDistance[at];
-        Relative[i] = std::log(MoveGamma(Position, p, features));
-        if (Shared.Graph.HasPatternRing(p)) {
-            patterns += std::log(PatternGamma(Position, p));
-            ++ringed;
-        }
-    }
-    const double unknown = ringed > 0 ? patterns / static_cast<double>(ringed) : 0;
-    double sum = 0;
-    std::size_t counted = 0;
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-        if (Points[i] == NoPoint)
-            continue;
-        if (!Shared.Graph.HasPatternRing(Points[i]))
-            Relative[i] += unknown;
+        Relative[i] = std::log(MoveGamma(Position, p, features, unringed));
         sum += Relative[i];
         ++counted;
     }
