@@ -177,6 +177,10 @@ std::uint32_t PatternKey(const TPlayoutBoard& Board, std::int32_t P) {
             places[i] = PlaceOff;
             continue;
         }
+        if (q == Unseen) {
+            places[i] = PlaceEmpty;
+            continue;
+        }
         const TStone c = Board.Colour(q);
         if (c == TStone::Empty)
             places[i] = PlaceEmpty;
@@ -221,7 +225,9 @@ bool LargePatternKey(const TPlayoutBoard& Board, std::int32_t P, std::uint32_t& 
             if (back == around.end())
                 return false;
             const std::int32_t q = around[static_cast<std::size_t>(back - around.begin() + 4) % 8];
-            if (q != OffBoard) {
+            if (q == Unseen) {
+                place = PlaceEmpty;
+            } else if (q != OffBoard) {
                 const TStone c = Board.Colour(q);
                 place = c == TStone::Empty    ? PlaceEmpty
                         : c == Board.ToMove() ? PlaceOwn

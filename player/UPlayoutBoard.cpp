@@ -132,6 +132,58 @@ std::array<std::int32_t, 8> EdgeRingOf(const TBoard& Board, std::int32_t P) {
     return ring;
 }
 
+// The ring walk where P has four distinct neighbours and all but one pair of them that follow
+// each other round P share a diagonal (a cube's corner, the point inside a slanted border's
+// step): the one missing diagonal is Unseen. All NoPoint for any other point.
+std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    if (point.NeighbourCount != 4)
+        return none;
+    const std::array<std::int32_t, 4> side = point.Neighbours;
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = i + 1; k < 4; ++k)
+            if (side[i] == side[k] || side[i] == P)
+                return none;
+    // Started just after the gap, the walk goes round the other three diagonals.
+    for (std::size_t start = 0; start < 4; ++start) {
+        std::array<std::int32_t, 8> ring;
+        std::array<bool, 4> used{};
+        used[start] = true;
+        ring[0] = side[start];
+        bool walked = true;
+        for (std::size_t step = 1; step < 4 && walked; ++step) {
+            walked = false;
+            for (std::size_t k = 0; k < 4 && !walked; ++k) {
+                if (used[k])
+                    continue;
+                const std::int32_t diagonal =
+                    CommonNeighbour(Board, P, ring[2 * step - 2], side[k]);
+                if (diagonal != NoPoint) {
+                    ring[2 * step - 1] = diagonal;
+                    ring[2 * step] = side[k];
+                    used[k] = true;
+                    walked = true;
+                }
+            }
+        }
+        if (!walked || CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint)
+            continue;
+        ring[7] = Unseen;
+        bool distinct = true;
+        for (std::size_t i = 0; i < 7; ++i)
+            for (std::size_t k = i + 1; k < 8; ++k)
+                distinct = distinct && ring[i] != ring[k] && ring[i] != P;
+        for (std::size_t i = 1; i < 7; i += 2)
+            for (std::size_t k = 0; k < 4; ++k)
+                distinct = distinct && ring[i] != side[k];
+        if (distinct)
+            return ring;
+    }
+    return none;
+}
+
 void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Diagonals,
                    std::uint8_t& Count) {
     Count = 0;
@@ -221,6 +273,8 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
         PatternRing[p] = HasRing(static_cast<std::int32_t>(p))
                              ? Ring[p]
                              : EdgeRingOf(Board, static_cast<std::int32_t>(p));
+        if (!HasPatternRing(static_cast<std::int32_t>(p)))
+            PatternRing[p] = GappedRingOf(Board, static_cast<std::int32_t>(p));
     }
     Line = LinesOf(*this);
 }
