@@ -132,9 +132,18 @@ std::array<std::int32_t, 8> EdgeRingOf(const TBoard& Board, std::int32_t P) {
     return ring;
 }
 
+// Whether A and B are linked.
+bool Linked(const TBoard& Board, std::int32_t A, std::int32_t B) {
+    const TBoardPoint& a = Board.Points[static_cast<std::size_t>(A)];
+    return std::find(a.Neighbours.begin(), a.Neighbours.begin() + a.NeighbourCount, B) !=
+           a.Neighbours.begin() + a.NeighbourCount;
+}
+
 // The ring walk where P has four distinct neighbours and all but one pair of them that follow
-// each other round P share a diagonal (a cube's corner, the point inside a slanted border's
-// step): the one missing diagonal is Unseen. All NoPoint for any other point.
+// each other round P share a diagonal, that pair not linked (inside a slanted border's step,
+// the diagonal beyond the border): the one missing diagonal is Unseen. All NoPoint for any
+// other point, among them a Face Cube's face corner, whose two sides across the seams are
+// linked to each other where three faces meet.
 std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
     std::array<std::int32_t, 8> none;
     none.fill(NoPoint);
@@ -168,7 +177,8 @@ std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
                 }
             }
         }
-        if (!walked || CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint)
+        if (!walked || CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint ||
+            Linked(Board, ring[6], ring[0]))
             continue;
         ring[7] = Unseen;
         bool distinct = true;

@@ -204,7 +204,7 @@ TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
 }
 
 TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
-    for (const TKind kind : {KindEdgeCube, KindSphere}) {
+    for (const TKind kind : {KindFaceCube, KindEdgeCube, KindSphere}) {
         auto board = NewBoardOfKind(kind, {9, 9, 4, 5});
         board->NewGame(TStone::Black);
         const TGraph graph(*board);
@@ -273,10 +273,10 @@ TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
         TBoardSize Size;
         std::int32_t Gapped; // points whose pattern ring has an Unseen place
     };
-    // The Face Cube's face corners; the diamond's and the octagon's points inside a step of the
-    // slanted border, short of the diagonal beyond it (beside the diamond's tips two are
-    // missing, and no ring is made).
-    for (const TGapCase c : {TGapCase{KindFaceCube, {9, 9, 4, 5}, 24},
+    // The diamond's and the octagon's points inside a step of the slanted border, short of the
+    // diagonal beyond it (beside the diamond's tips two are missing, and no ring is made); none
+    // of the Face Cube's face corners, whose sides across the seams touch each other.
+    for (const TGapCase c : {TGapCase{KindFaceCube, {9, 9, 4, 5}, 0},
                              TGapCase{KindDiamond, {11, 11, 4, 5}, 12},
                              TGapCase{KindOctagon, {11, 11, 4, 3}, 12}}) {
         auto board = NewBoardOfKind(c.Kind, c.Size);
