@@ -26,6 +26,32 @@ std::int32_t CommonNeighbour(const TBoard& Board, std::int32_t Centre, std::int3
     return count == 1 ? found : NoPoint;
 }
 
+// The ring's first seven places, walked round P from Side[Start]: each next side is one that
+// shares a diagonal with the current one. False when the walk finds none.
+bool WalkRound(const TBoard& Board, std::int32_t P, const std::array<std::int32_t, 4>& Side,
+               std::size_t Start, std::array<std::int32_t, 8>& Ring) {
+    std::array<bool, 4> used{};
+    used[Start] = true;
+    Ring[0] = Side[Start];
+    for (std::size_t step = 1; step < 4; ++step) {
+        bool advanced = false;
+        for (std::size_t k = 0; k < 4 && !advanced; ++k) {
+            if (used[k])
+                continue;
+            const std::int32_t diagonal = CommonNeighbour(Board, P, Ring[2 * step - 2], Side[k]);
+            if (diagonal != NoPoint) {
+                Ring[2 * step - 1] = diagonal;
+                Ring[2 * step] = Side[k];
+                used[k] = true;
+                advanced = true;
+            }
+        }
+        if (!advanced)
+            return false;
+    }
+    return true;
+}
+
 // The ring of eight around P when P and its four distinct neighbours form a square lattice
 // patch with four distinct diagonals; all NoPoint otherwise.
 std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
@@ -39,26 +65,9 @@ std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
         for (std::size_t k = i + 1; k < 4; ++k)
             if (side[i] == side[k] || side[i] == P)
                 return none;
-    // Walk round: each next side is one that shares a diagonal with the current one.
     std::array<std::int32_t, 8> ring;
-    std::array<bool, 4> used{true, false, false, false};
-    ring[0] = side[0];
-    for (std::size_t step = 1; step < 4; ++step) {
-        bool advanced = false;
-        for (std::size_t k = 0; k < 4 && !advanced; ++k) {
-            if (used[k])
-                continue;
-            const std::int32_t diagonal = CommonNeighbour(Board, P, ring[2 * step - 2], side[k]);
-            if (diagonal != NoPoint) {
-                ring[2 * step - 1] = diagonal;
-                ring[2 * step] = side[k];
-                used[k] = true;
-                advanced = true;
-            }
-        }
-        if (!advanced)
-            return none;
-    }
+    if (!WalkRound(Board, P, side, 0, ring))
+        return none;
     ring[7] = CommonNeighbour(Board, P, ring[6], ring[0]);
     if (ring[7] == NoPoint)
         return none;
@@ -158,26 +167,8 @@ std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
     // Started just after the gap, the walk goes round the other three diagonals.
     for (std::size_t start = 0; start < 4; ++start) {
         std::array<std::int32_t, 8> ring;
-        std::array<bool, 4> used{};
-        used[start] = true;
-        ring[0] = side[start];
-        bool walked = true;
-        for (std::size_t step = 1; step < 4 && walked; ++step) {
-            walked = false;
-            for (std::size_t k = 0; k < 4 && !walked; ++k) {
-                if (used[k])
-                    continue;
-                const std::int32_t diagonal =
-                    CommonNeighbour(Board, P, ring[2 * step - 2], side[k]);
-                if (diagonal != NoPoint) {
-                    ring[2 * step - 1] = diagonal;
-                    ring[2 * step] = side[k];
-                    used[k] = true;
-                    walked = true;
-                }
-            }
-        }
-        if (!walked || CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint ||
+        if (!WalkRound(Board, P, side, start, ring) ||
+            CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint ||
             Linked(Board, ring[6], ring[0]))
             continue;
         ring[7] = Unseen;

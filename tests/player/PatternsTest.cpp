@@ -253,9 +253,8 @@ TEST(Patterns, APointWithoutARingTakesTheStandInForItsPattern) {
         const double mean = MeanPatternGamma(fast, points);
         const auto ringed = std::find_if(points.begin(), points.end(),
                                          [&](std::int32_t P) { return graph.HasPatternRing(P); });
-        const auto unringed = std::find_if(points.begin(), points.end(), [&](std::int32_t P) {
-            return !graph.HasPatternRing(P);
-        });
+        const auto unringed = std::find_if(
+            points.begin(), points.end(), [&](std::int32_t P) { return !graph.HasPatternRing(P); });
         ASSERT_NE(unringed, points.end()) << GeometryOf(c.Kind).Name;
         ASSERT_EQ(ringed != points.end(), c.AnyRinged) << GeometryOf(c.Kind).Name;
         // On the empty board every ring is empty: the stand-in is the empty ring's gamma.
@@ -276,9 +275,9 @@ TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
     // The diamond's and the octagon's points inside a step of the slanted border, short of the
     // diagonal beyond it (beside the diamond's tips two are missing, and no ring is made); none
     // of the Face Cube's face corners, whose sides across the seams touch each other.
-    for (const TGapCase c : {TGapCase{KindFaceCube, {9, 9, 4, 5}, 0},
-                             TGapCase{KindDiamond, {11, 11, 4, 5}, 12},
-                             TGapCase{KindOctagon, {11, 11, 4, 3}, 12}}) {
+    for (const TGapCase c :
+         {TGapCase{KindFaceCube, {9, 9, 4, 5}, 0}, TGapCase{KindDiamond, {11, 11, 4, 5}, 12},
+          TGapCase{KindOctagon, {11, 11, 4, 3}, 12}}) {
         auto board = NewBoardOfKind(c.Kind, c.Size);
         board->NewGame(TStone::Black);
         const TGraph graph(*board);
