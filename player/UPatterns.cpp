@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -176,6 +177,10 @@ std::uint32_t PatternKey(const TPlayoutBoard& Board, std::int32_t P) {
             places[i] = PlaceOff;
             continue;
         }
+        if (q == Unseen) {
+            places[i] = PlaceEmpty;
+            continue;
+        }
         const TStone c = Board.Colour(q);
         if (c == TStone::Empty)
             places[i] = PlaceEmpty;
@@ -220,7 +225,9 @@ bool LargePatternKey(const TPlayoutBoard& Board, std::int32_t P, std::uint32_t& 
             if (back == around.end())
                 return false;
             const std::int32_t q = around[static_cast<std::size_t>(back - around.begin() + 4) % 8];
-            if (q != OffBoard) {
+            if (q == Unseen) {
+                place = PlaceEmpty;
+            } else if (q != OffBoard) {
                 const TStone c = Board.Colour(q);
                 place = c == TStone::Empty    ? PlaceEmpty
                         : c == Board.ToMove() ? PlaceOwn
@@ -290,8 +297,10 @@ float NearGamma(const TGraph& Graph, std::int32_t P, std::int32_t LastDistance) 
                               LineGammas[FittedLine(Graph, P)]);
 }
 
-double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features) {
-    double gamma = PatternGamma(Board, P) * LargePatternGamma(Board, P) *
+double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features,
+                 double Unringed) {
+    const double pattern = Board.Board().HasPatternRing(P) ? PatternGamma(Board, P) : Unringed;
+    double gamma = pattern * LargePatternGamma(Board, P) *
                    LastGammas[static_cast<std::size_t>(Features.LastDistance)] *
                    BeforeGammas[static_cast<std::size_t>(Features.BeforeDistance)] *
                    LineGammas[FittedLine(Board.Board(), P)];
@@ -304,6 +313,17 @@ double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures
     if (Features.Atari)
         gamma *= AtariGamma;
     return gamma;
+}
+
+double MeanPatternGamma(const TPlayoutBoard& Board, std::span<const std::int32_t> Points) {
+    double logs = 0;
+    std::int32_t ringed = 0;
+    for (const std::int32_t p : Points)
+        if (p != NoPoint && Board.Board().HasPatternRing(p)) {
+            logs += std::log(PatternGamma(Board, p));
+            ++ringed;
+        }
+    return ringed > 0 ? std::exp(logs / ringed) : 1;
 }
 
 double FarMoveGamma() {

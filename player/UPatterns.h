@@ -7,6 +7,7 @@
 #include "player/UPlayoutBoard.h"
 
 #include <cstdint>
+#include <span>
 
 // Whether the ring around P (which must have one, see TGraph::Ring) shows a good shape.
 bool GoodShape(const TPlayoutBoard& Board, std::int32_t P);
@@ -51,8 +52,14 @@ struct TMoveFeatures {
 constexpr std::int32_t GammaDistance = 5;
 // The tactical features of the side to move's legal move P; the distances are left 0.
 TMoveFeatures TacticalFeatures(const TPlayoutBoard& Board, std::int32_t P);
-// P's whole gamma: pattern, diamond, features and line.
-double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features);
+// P's whole gamma: pattern, diamond, features and line; Unringed stands for the pattern's
+// gamma where P has no pattern ring.
+double MoveGamma(const TPlayoutBoard& Board, std::int32_t P, const TMoveFeatures& Features,
+                 double Unringed = 1);
+// The geometric mean of the pattern gammas of those Points (NoPoint skipped) that have a
+// pattern ring, 1 when none has: a typical move's pattern in the position, for the points whose
+// pattern is unknown. PatternGamma's 1 would rank them below every empty ring.
+double MeanPatternGamma(const TPlayoutBoard& Board, std::span<const std::int32_t> Points);
 // The gamma of P's distance to the last move and of its line, without tactics: what the
 // playouts weigh a move near the last one by, beside its pattern.
 float NearGamma(const TGraph& Graph, std::int32_t P, std::int32_t LastDistance);

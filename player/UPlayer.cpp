@@ -179,6 +179,8 @@ void TWorker::RelativeGammas(const TPlayoutBoard& Position,
     Relative.assign(Points.size(), 0);
     if (!Shared.Options.Gammas || !Shared.Options.Priors)
         return;
+    // A point without a pattern ring has an unknown pattern, not a poor one.
+    const double unringed = MeanPatternGamma(Position, Points);
     double sum = 0;
     std::size_t counted = 0;
     for (std::size_t i = 0; i < Points.size(); ++i) {
@@ -191,7 +193,7 @@ void TWorker::RelativeGammas(const TPlayoutBoard& Position,
             features.LastDistance = Distance[at];
         if (BeforeMark[at] == Mark && BeforeDistance[at] > 0)
             features.BeforeDistance = BeforeDistance[at];
-        Relative[i] = std::log(MoveGamma(Position, p, features));
+        Relative[i] = std::log(MoveGamma(Position, p, features, unringed));
         sum += Relative[i];
         ++counted;
     }

@@ -26,6 +26,32 @@ std::int32_t CommonNeighbour(const TBoard& Board, std::int32_t Centre, std::int3
     return count == 1 ? found : NoPoint;
 }
 
+// The ring's first seven places, walked round P from Side[Start]: each next side is one that
+// shares a diagonal with the current one. False when the walk finds none.
+bool WalkRound(const TBoard& Board, std::int32_t P, const std::array<std::int32_t, 4>& Side,
+               std::size_t Start, std::array<std::int32_t, 8>& Ring) {
+    std::array<bool, 4> used{};
+    used[Start] = true;
+    Ring[0] = Side[Start];
+    for (std::size_t step = 1; step < 4; ++step) {
+        bool advanced = false;
+        for (std::size_t k = 0; k < 4 && !advanced; ++k) {
+            if (used[k])
+                continue;
+            const std::int32_t diagonal = CommonNeighbour(Board, P, Ring[2 * step - 2], Side[k]);
+            if (diagonal != NoPoint) {
+                Ring[2 * step - 1] = diagonal;
+                Ring[2 * step] = Side[k];
+                used[k] = true;
+                advanced = true;
+            }
+        }
+        if (!advanced)
+            return false;
+    }
+    return true;
+}
+
 // The ring of eight around P when P and its four distinct neighbours form a square lattice
 // patch with four distinct diagonals; all NoPoint otherwise.
 std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
@@ -39,26 +65,9 @@ std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
         for (std::size_t k = i + 1; k < 4; ++k)
             if (side[i] == side[k] || side[i] == P)
                 return none;
-    // Walk round: each next side is one that shares a diagonal with the current one.
     std::array<std::int32_t, 8> ring;
-    std::array<bool, 4> used{true, false, false, false};
-    ring[0] = side[0];
-    for (std::size_t step = 1; step < 4; ++step) {
-        bool advanced = false;
-        for (std::size_t k = 0; k < 4 && !advanced; ++k) {
-            if (used[k])
-                continue;
-            const std::int32_t diagonal = CommonNeighbour(Board, P, ring[2 * step - 2], side[k]);
-            if (diagonal != NoPoint) {
-                ring[2 * step - 1] = diagonal;
-                ring[2 * step] = side[k];
-                used[k] = true;
-                advanced = true;
-            }
-        }
-        if (!advanced)
-            return none;
-    }
+    if (!WalkRound(Board, P, side, 0, ring))
+        return none;
     ring[7] = CommonNeighbour(Board, P, ring[6], ring[0]);
     if (ring[7] == NoPoint)
         return none;
@@ -130,6 +139,50 @@ std::array<std::int32_t, 8> EdgeRingOf(const TBoard& Board, std::int32_t P) {
                 return none;
     }
     return ring;
+}
+
+// Whether A and B are linked.
+bool Linked(const TBoard& Board, std::int32_t A, std::int32_t B) {
+    const TBoardPoint& a = Board.Points[static_cast<std::size_t>(A)];
+    return std::find(a.Neighbours.begin(), a.Neighbours.begin() + a.NeighbourCount, B) !=
+           a.Neighbours.begin() + a.NeighbourCount;
+}
+
+// The ring walk where P has four distinct neighbours and all but one pair of them that follow
+// each other round P share a diagonal, that pair not linked (inside a slanted border's step,
+// the diagonal beyond the border): the one missing diagonal is Unseen. All NoPoint for any
+// other point, among them a Face Cube's face corner, whose two sides across the seams are
+// linked to each other where three faces meet.
+std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    if (point.NeighbourCount != 4)
+        return none;
+    const std::array<std::int32_t, 4> side = point.Neighbours;
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = i + 1; k < 4; ++k)
+            if (side[i] == side[k] || side[i] == P)
+                return none;
+    // Started just after the gap, the walk goes round the other three diagonals.
+    for (std::size_t start = 0; start < 4; ++start) {
+        std::array<std::int32_t, 8> ring;
+        if (!WalkRound(Board, P, side, start, ring) ||
+            CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint ||
+            Linked(Board, ring[6], ring[0]))
+            continue;
+        ring[7] = Unseen;
+        bool distinct = true;
+        for (std::size_t i = 0; i < 7; ++i)
+            for (std::size_t k = i + 1; k < 8; ++k)
+                distinct = distinct && ring[i] != ring[k] && ring[i] != P;
+        for (std::size_t i = 1; i < 7; i += 2)
+            for (std::size_t k = 0; k < 4; ++k)
+                distinct = distinct && ring[i] != side[k];
+        if (distinct)
+            return ring;
+    }
+    return none;
 }
 
 void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Diagonals,
@@ -221,6 +274,8 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
         PatternRing[p] = HasRing(static_cast<std::int32_t>(p))
                              ? Ring[p]
                              : EdgeRingOf(Board, static_cast<std::int32_t>(p));
+        if (!HasPatternRing(static_cast<std::int32_t>(p)))
+            PatternRing[p] = GappedRingOf(Board, static_cast<std::int32_t>(p));
     }
     Line = LinesOf(*this);
 }

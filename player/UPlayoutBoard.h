@@ -14,6 +14,9 @@ class TBoard;
 
 // A ring place beyond the edge of the board, in TGraph::PatternRing.
 constexpr std::int32_t OffBoard = -3;
+// A ring place where a lattice would have a diagonal and the graph has none (beyond a slanted
+// border's step), in TGraph::PatternRing; the patterns read it as empty.
+constexpr std::int32_t Unseen = -4;
 
 // The points and links of a board, copied once; shared read-only by every playout board.
 constexpr std::int32_t MaxLine = 8;
@@ -26,7 +29,8 @@ struct TGraph {
     // the point sits in a regular square lattice ring; Ring[p][0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> Ring;
     // Ring, and where the lattice ends at a straight edge or a square corner the same walk
-    // with OffBoard beyond it: the ring the move patterns read. [0] == NoPoint elsewhere.
+    // with OffBoard beyond it, and where four neighbours lack one diagonal beyond a slanted
+    // border the walk with it Unseen: the ring the move patterns read. [0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> PatternRing;
     // The points that two different neighbours of a point share, besides the point itself: its
     // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.

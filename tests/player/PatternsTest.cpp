@@ -224,4 +224,83 @@ TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
         EXPECT_GT(without, 0) << GeometryOf(kind).Name;
     }
 }
+TEST(Patterns, MeanPatternGammaIsTheGeometricMeanOfTheRingedPoints) {
+    const TSetUp s = Positioned({".....", ".XO..", ".....", ".....", "....."}, TStone::Black);
+    const std::int32_t a = s.Board->At(1, 0), b = s.Board->At(3, 3);
+    const double expected =
+        std::sqrt(PatternGamma(*s.Fast, a) * static_cast<double>(PatternGamma(*s.Fast, b)));
+    ASSERT_NE(PatternGamma(*s.Fast, a), PatternGamma(*s.Fast, b));
+    EXPECT_NEAR(MeanPatternGamma(*s.Fast, std::vector<std::int32_t>{a, NoPoint, b}), expected,
+                1e-4 * expected);
+}
+
+TEST(Patterns, APointWithoutARingTakesTheStandInForItsPattern) {
+    struct TRingCase {
+        TKind Kind;
+        bool AnyRinged; // else the stand-in is 1
+    };
+    for (const TRingCase c : {TRingCase{KindEdgeCube, true}, TRingCase{KindSphere, false}}) {
+        auto board = NewBoardOfKind(c.Kind, {9, 9, 4, 5});
+        board->NewGame(TStone::Black);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        fast.SetPosition(
+            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
+            TStone::Black);
+        std::vector<std::int32_t> points(static_cast<std::size_t>(graph.PointCount));
+        for (std::int32_t p = 0; p < graph.PointCount; ++p)
+            points[static_cast<std::size_t>(p)] = p;
+        const double mean = MeanPatternGamma(fast, points);
+        const auto ringed = std::find_if(points.begin(), points.end(),
+                                         [&](std::int32_t P) { return graph.HasPatternRing(P); });
+        const auto unringed = std::find_if(
+            points.begin(), points.end(), [&](std::int32_t P) { return !graph.HasPatternRing(P); });
+        ASSERT_NE(unringed, points.end()) << GeometryOf(c.Kind).Name;
+        ASSERT_EQ(ringed != points.end(), c.AnyRinged) << GeometryOf(c.Kind).Name;
+        // On the empty board every ring is empty: the stand-in is the empty ring's gamma.
+        EXPECT_NEAR(mean, c.AnyRinged ? PatternGamma(fast, *ringed) : 1.0, 1e-4 * mean)
+            << GeometryOf(c.Kind).Name;
+        const TMoveFeatures none;
+        const double plain = MoveGamma(fast, *unringed, none);
+        EXPECT_NEAR(MoveGamma(fast, *unringed, none, mean), plain * mean, 1e-6 * plain * mean)
+            << GeometryOf(c.Kind).Name;
+    }
+}
+TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
+    struct TGapCase {
+        TKind Kind;
+        TBoardSize Size;
+        std::int32_t Gapped; // points whose pattern ring has an Unseen place
+    };
+    // The diamond's and the octagon's points inside a step of the slanted border, short of the
+    // diagonal beyond it (beside the diamond's tips two are missing, and no ring is made); none
+    // of the Face Cube's face corners, whose sides across the seams touch each other.
+    for (const TGapCase c :
+         {TGapCase{KindFaceCube, {9, 9, 4, 5}, 0}, TGapCase{KindDiamond, {11, 11, 4, 5}, 12},
+          TGapCase{KindOctagon, {11, 11, 4, 3}, 12}}) {
+        auto board = NewBoardOfKind(c.Kind, c.Size);
+        board->NewGame(TStone::Black);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        fast.SetPosition(
+            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
+            TStone::Black);
+        std::int32_t gapped = 0;
+        for (std::int32_t p = 0; p < graph.PointCount; ++p) {
+            const auto& ring = graph.PatternRing[static_cast<std::size_t>(p)];
+            const auto unseen = std::count(ring.begin(), ring.end(), Unseen);
+            if (unseen == 0)
+                continue;
+            ++gapped;
+            EXPECT_EQ(unseen, 1) << GeometryOf(c.Kind).Name << " " << p;
+            EXPECT_FALSE(graph.HasRing(p)) << GeometryOf(c.Kind).Name << " " << p;
+            EXPECT_EQ(std::count(ring.begin(), ring.end(), OffBoard), 0)
+                << GeometryOf(c.Kind).Name << " " << p;
+            // Read as empty: on the empty board the pattern of a ring of eight empty points.
+            EXPECT_EQ(PatternKey(fast, p), 0u) << GeometryOf(c.Kind).Name << " " << p;
+        }
+        EXPECT_EQ(gapped, c.Gapped) << GeometryOf(c.Kind).Name;
+    }
+}
+
 } // namespace
