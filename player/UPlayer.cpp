@@ -82,14 +82,25 @@ double RealMean(const TNode& Node) {
                       : Mean(Node.PriorWins, Node.PriorVisits);
 }
 
+TPlayoutOptions PlayoutOptionsOf(const TPlayerOptions& Options) {
+    TPlayoutOptions playouts;
+    playouts.CaptureEscape = Options.CaptureEscape;
+    playouts.Patterns = Options.Patterns;
+    playouts.SelfAtari = Options.SelfAtari;
+    playouts.GoodSelfAtari = Options.GoodSelfAtari;
+    playouts.SelfAtariReplaced = Options.SelfAtariReplaced;
+    playouts.Ladders = Options.Ladders;
+    playouts.Gammas = Options.GammaPlayouts;
+    playouts.SampledGammas = Options.SampledGammas;
+    return playouts;
+}
+
 // One search thread: its own board, policy, generator and tallies.
 class TWorker {
 public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
-          Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
-                                Shared.Options.SelfAtari, Shared.Options.Ladders,
-                                Shared.Options.GammaPlayouts, Shared.Options.SampledGammas}),
+          Policy(Shared.Graph, PlayoutOptionsOf(Shared.Options)),
           Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
