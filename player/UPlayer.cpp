@@ -86,9 +86,11 @@ TPlayoutOptions PlayoutOptionsOf(const TPlayerOptions& Options) {
     TPlayoutOptions playouts;
     playouts.CaptureEscape = Options.CaptureEscape;
     playouts.Patterns = Options.Patterns;
+    playouts.EdgeShapes = Options.EdgeShapes;
     playouts.SelfAtari = Options.SelfAtari;
     playouts.GoodSelfAtari = Options.GoodSelfAtari;
     playouts.SelfAtariReplaced = Options.SelfAtariReplaced;
+    playouts.LoneSelfAtari = Options.LoneSelfAtari;
     playouts.Ladders = Options.Ladders;
     playouts.Gammas = Options.GammaPlayouts;
     playouts.SampledGammas = Options.SampledGammas;
@@ -265,7 +267,9 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relativ
             visits += TacticVisits;
             wins += TacticWins;
         }
-        if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
+        const bool selfAtari =
+            liberties < 2 && !(Shared.Options.PaidSelfAtariPrior && SelfAtariPays(Position, p));
+        if ((selfAtari || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
         if (Shared.Options.Gammas) {
             const double rate = 1 / (1 + std::exp(-GammaSlope * Relative));

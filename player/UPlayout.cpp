@@ -181,6 +181,15 @@ bool TakerInAtari(const TPlayoutBoard& Board, std::int32_t P, const TSelfAtari& 
 }
 } // namespace
 
+bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P) {
+    const TSelfAtari group = ReadSelfAtari(Board, P);
+    if (group.Taken >= group.Size)
+        return true;
+    if (DeadShape(Board, P, group) && ClosedLiberty(Board, P, group))
+        return true;
+    return TakerInAtari(Board, P, group);
+}
+
 TRandom::TRandom(std::uint64_t Seed) {
     for (auto& s : State)
         s = SplitMix(Seed);
@@ -214,16 +223,9 @@ bool TPlayoutPolicy::Unwanted(const TPlayoutBoard& Board, std::int32_t P) const 
 bool TPlayoutPolicy::RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const {
     // Throwing in a single stone is often right; putting a group in atari seldom.
     std::int32_t size = 0;
-    if (Board.LibertiesAfter(P, 2, size) >= 2 || size == 1)
+    if (Board.LibertiesAfter(P, 2, size) >= 2 || (size == 1 && !Options.LoneSelfAtari))
         return false;
-    if (!Options.GoodSelfAtari)
-        return true;
-    const TSelfAtari group = ReadSelfAtari(Board, P);
-    if (group.Taken >= group.Size)
-        return false;
-    if (DeadShape(Board, P, group) && ClosedLiberty(Board, P, group))
-        return false;
-    return !TakerInAtari(Board, P, group);
+    return !Options.GoodSelfAtari || !SelfAtariPays(Board, P);
 }
 
 std::int32_t TPlayoutPolicy::SelfAtariReplacement(const TPlayoutBoard& Board,
@@ -231,6 +233,9 @@ std::int32_t TPlayoutPolicy::SelfAtariReplacement(const TPlayoutBoard& Board,
     const TGraph& graph = *Graph;
     const TSelfAtari group = ReadSelfAtari(Board, P);
     std::int32_t best = NoPoint, most = 1;
+    // A lone stone has no group to save: some other move is played.
+    if (group.FriendCount == 0)
+        return NoPoint;
     const auto consider = [&](std::int32_t M) {
         if (M == P || M == best || !Board.IsLegal(M))
             return;
@@ -342,12 +347,16 @@ void TPlayoutPolicy::ShapeMoves(const TPlayoutBoard& Board,
                                 std::vector<std::int32_t>& Moves) const {
     Moves.clear();
     const std::int32_t last = Board.LastMove();
+    // The edge's shapes read the pattern ring; the others only the regular ring of eight.
+    const auto hasRing = [&](std::int32_t P) {
+        return Options.EdgeShapes ? Graph->HasPatternRing(P) : Graph->HasRing(P);
+    };
     const auto around = [&](std::int32_t P) {
-        if (Board.Colour(P) == TStone::Empty && Graph->HasRing(P) && GoodShape(Board, P))
+        if (P != OffBoard && Board.Colour(P) == TStone::Empty && hasRing(P) && GoodShape(Board, P))
             Moves.push_back(P);
     };
-    if (Graph->HasRing(last)) {
-        for (const std::int32_t p : Graph->Ring[static_cast<std::size_t>(last)])
+    if (hasRing(last)) {
+        for (const std::int32_t p : Graph->PatternRing[static_cast<std::size_t>(last)])
             around(p);
     } else {
         const auto& links = Graph->Neighbours[static_cast<std::size_t>(last)];

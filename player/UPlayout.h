@@ -24,16 +24,23 @@ private:
     std::uint64_t State[4];
 };
 
+// Whether the side to move's stone on P, which leaves its group one liberty, pays all the same:
+// it takes at least as many stones as it leaves in atari, it throws in to leave a dead eye
+// shape once taken (the group four stones at most, its liberty the last point of the enemy's
+// space), or taking it would leave the taker in atari. Requires P legal, one liberty after it.
+bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P);
+
 struct TPlayoutOptions {
     bool CaptureEscape = true;
     bool Patterns = true;
     bool SelfAtari = true;
-    // A self-atari of a group is still played where it pays: it takes as many stones as it
-    // leaves in atari, it throws in to leave a dead eye shape, or taking it would leave the
-    // taker in atari.
+    // A self-atari of a group is still played where it pays (SelfAtariPays).
     bool GoodSelfAtari = true;
     // A refused self-atari gives way to the move that leaves the group the most liberties.
     bool SelfAtariReplaced = true;
+    // A single stone's self-atari is judged as a group's (GoodSelfAtari), not always played.
+    bool LoneSelfAtari = false;
+    bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
     bool Ladders = true; // no running out of atari into a ladder
     bool Gammas = false; // the learned gammas choose near the last move, in place of the shapes
     // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
@@ -50,8 +57,8 @@ public:
     bool Unwanted(const TPlayoutBoard& Board, std::int32_t P) const;
     // IsLegal and not Unwanted, in one look at the neighbours where that settles it.
     bool Playable(const TPlayoutBoard& Board, std::int32_t P) const;
-    // Whether the side to move's stone on P would leave a group of two or more stones in
-    // atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
+    // Whether the side to move's stone on P would leave a group of two or more stones (or with
+    // LoneSelfAtari, any) in atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
     bool RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const;
     // In place of P, a refused self-atari: the group's other liberty or a capture of an enemy
     // group in atari beside it, whichever leaves the group the most liberties, two at least;
