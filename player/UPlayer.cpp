@@ -89,8 +89,7 @@ TPlayoutOptions PlayoutOptionsOf(const TPlayerOptions& Options) {
     playouts.EdgeShapes = Options.EdgeShapes;
     playouts.SelfAtari = Options.SelfAtari;
     playouts.GoodSelfAtari = Options.GoodSelfAtari;
-    playouts.SelfAtariReplaced = Options.SelfAtariReplaced;
-    playouts.LoneSelfAtari = Options.LoneSelfAtari;
+    playouts.SwapSelfAtari = Options.SwapSelfAtari;
     playouts.Ladders = Options.Ladders;
     playouts.Gammas = Options.GammaPlayouts;
     playouts.SampledGammas = Options.SampledGammas;
@@ -102,8 +101,7 @@ class TWorker {
 public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
-          Policy(Shared.Graph, PlayoutOptionsOf(Shared.Options)),
-          Random(Seed) {
+          Policy(Shared.Graph, PlayoutOptionsOf(Shared.Options)), Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
         BlackOwns.assign(n, 0);
@@ -267,9 +265,7 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relativ
             visits += TacticVisits;
             wins += TacticWins;
         }
-        const bool selfAtari =
-            liberties < 2 && !(Shared.Options.PaidSelfAtariPrior && SelfAtariPays(Position, p));
-        if ((selfAtari || (escape != NoPoint && !runs)) && !capture)
+        if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
         if (Shared.Options.Gammas) {
             const double rate = 1 / (1 + std::exp(-GammaSlope * Relative));

@@ -134,10 +134,8 @@ struct TPlayerOptions {
     bool GammaPlayouts = false; // playouts draw near the last move by the gammas, not the shapes
     bool SampledGammas = false; // playouts: the random move drawn by gamma among a few random
     bool SelfAtari = true;      // playouts refuse self-atari of groups of more than one stone
-    bool GoodSelfAtari = true;  // ...but play the ones that pay (TPlayoutOptions::GoodSelfAtari)
-    bool SelfAtariReplaced = true; // ...and play the group's best liberty in place of the others
-    bool LoneSelfAtari = false; // ...and judge a single stone's self-atari the same way
-    bool PaidSelfAtariPrior = false; // no losses in the priors for a self-atari that pays
+    bool GoodSelfAtari = true;  // ...but play those that pay (TPlayoutOptions::GoodSelfAtari)
+    bool SwapSelfAtari = true;  // ...and swap the others for the group's best liberty
     bool Ladders = true;        // playouts and priors read ladders before running out of atari
     bool ReuseTree = true;      // the subtree of the moves since the last search goes on
     bool LinePrior = false;     // priors by the line from the edge (the gammas read the line)

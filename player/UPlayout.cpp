@@ -120,7 +120,8 @@ bool DeadShape(const TPlayoutBoard& Board, std::int32_t P, const TSelfAtari& Gro
         std::int32_t inside = 0;
         for (const std::int32_t t : stones) {
             const auto& links = Board.Board().Neighbours[static_cast<std::size_t>(s)];
-            const auto end = links.begin() + Board.Board().NeighbourCount[static_cast<std::size_t>(s)];
+            const auto end =
+                links.begin() + Board.Board().NeighbourCount[static_cast<std::size_t>(s)];
             inside += t != s && std::find(links.begin(), end, t) != end;
         }
         if (inside == 3)
@@ -223,7 +224,7 @@ bool TPlayoutPolicy::Unwanted(const TPlayoutBoard& Board, std::int32_t P) const 
 bool TPlayoutPolicy::RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const {
     // Throwing in a single stone is often right; putting a group in atari seldom.
     std::int32_t size = 0;
-    if (Board.LibertiesAfter(P, 2, size) >= 2 || (size == 1 && !Options.LoneSelfAtari))
+    if (Board.LibertiesAfter(P, 2, size) >= 2 || size == 1)
         return false;
     return !Options.GoodSelfAtari || !SelfAtariPays(Board, P);
 }
@@ -233,9 +234,6 @@ std::int32_t TPlayoutPolicy::SelfAtariReplacement(const TPlayoutBoard& Board,
     const TGraph& graph = *Graph;
     const TSelfAtari group = ReadSelfAtari(Board, P);
     std::int32_t best = NoPoint, most = 1;
-    // A lone stone has no group to save: some other move is played.
-    if (group.FriendCount == 0)
-        return NoPoint;
     const auto consider = [&](std::int32_t M) {
         if (M == P || M == best || !Board.IsLegal(M))
             return;
@@ -265,8 +263,7 @@ bool TPlayoutPolicy::Playable(const TPlayoutBoard& Board, std::int32_t P) const 
     return Judge(Board, P) == TVerdict::Wanted;
 }
 
-TPlayoutPolicy::TVerdict TPlayoutPolicy::Judge(const TPlayoutBoard& Board,
-                                               std::int32_t P) const {
+TPlayoutPolicy::TVerdict TPlayoutPolicy::Judge(const TPlayoutBoard& Board, std::int32_t P) const {
     if (Board.Colour(P) != TStone::Empty || P == Board.KoPoint())
         return TVerdict::Refused;
     const TStone mover = Board.ToMove();
@@ -301,7 +298,7 @@ std::int32_t TPlayoutPolicy::Chosen(const TPlayoutBoard& Board, std::int32_t P) 
     case TVerdict::Wanted:
         return P;
     case TVerdict::SelfAtari:
-        return Options.SelfAtariReplaced ? SelfAtariReplacement(Board, P) : NoPoint;
+        return Options.SwapSelfAtari ? SelfAtariReplacement(Board, P) : NoPoint;
     case TVerdict::Refused:
         break;
     }

@@ -37,12 +37,10 @@ struct TPlayoutOptions {
     // A self-atari of a group is still played where it pays (SelfAtariPays).
     bool GoodSelfAtari = true;
     // A refused self-atari gives way to the move that leaves the group the most liberties.
-    bool SelfAtariReplaced = true;
-    // A single stone's self-atari is judged as a group's (GoodSelfAtari), not always played.
-    bool LoneSelfAtari = false;
+    bool SwapSelfAtari = true;
     bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
-    bool Ladders = true; // no running out of atari into a ladder
-    bool Gammas = false; // the learned gammas choose near the last move, in place of the shapes
+    bool Ladders = true;    // no running out of atari into a ladder
+    bool Gammas = false;    // the learned gammas choose near the last move, in place of the shapes
     // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
     bool SampledGammas = false;
 };
@@ -57,8 +55,8 @@ public:
     bool Unwanted(const TPlayoutBoard& Board, std::int32_t P) const;
     // IsLegal and not Unwanted, in one look at the neighbours where that settles it.
     bool Playable(const TPlayoutBoard& Board, std::int32_t P) const;
-    // Whether the side to move's stone on P would leave a group of two or more stones (or with
-    // LoneSelfAtari, any) in atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
+    // Whether the side to move's stone on P would leave a group of two or more stones in
+    // atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
     bool RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const;
     // In place of P, a refused self-atari: the group's other liberty or a capture of an enemy
     // group in atari beside it, whichever leaves the group the most liberties, two at least;

@@ -71,7 +71,7 @@ void OnGrid(const TSelfAtariCase& Case, bool Wrap, int Shift, TJudge Judge) {
         for (int column = 0; column < columns; ++column)
             shifted[static_cast<std::size_t>(row)]
                    [static_cast<std::size_t>((column + Shift) % columns)] =
-                Case.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                       Case.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     auto board = NewBoard<TGridGraph>(columns, rows, Wrap);
     board->NewGame(TStone::Black);
     SetStones(*board, shifted);
@@ -122,7 +122,7 @@ TEST(SelfAtari, ThePlayoutPlaysTheReplacement) {
     OnGrid(c, true, 5, [&](const TPlayoutBoard& Board, auto At) {
         TPlayoutPolicy policy(Board.Board(), {});
         TPlayoutOptions plain;
-        plain.SelfAtariReplaced = false;
+        plain.SwapSelfAtari = false;
         TPlayoutPolicy unreplaced(Board.Board(), plain);
         std::int32_t replaced = 0, plainLiberty = 0;
         const std::int32_t liberty = At(c.Replacement);
