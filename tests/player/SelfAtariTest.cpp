@@ -47,6 +47,22 @@ const std::vector<TSelfAtariCase> Cases = {
      {2, 0},
      false,
      {-1, -1}},
+    // White's stone that takes Black's two is left in atari, and Black takes it back.
+    {"a taker left in atari",
+     {"OX..X..", //
+      "OOOX...", //
+      "......."},
+     {2, 0},
+     false,
+     {-1, -1}},
+    // With a second liberty for the taker it is refused: Black plays the two stones' liberty.
+    {"a taker with a second liberty",
+     {"OX..X..", //
+      "OOO....", //
+      "......."},
+     {2, 0},
+     true,
+     {3, 0}},
     // Black's two stones have two liberties; filling the closed one leaves three in atari, the
     // open one gives them four.
     {"a group put in atari, its open liberty played instead",
