@@ -36,7 +36,7 @@ struct TPlayoutOptions {
     bool SelfAtari = true;
     // A self-atari of a group is still played where it pays (SelfAtariPays).
     bool GoodSelfAtari = true;
-    // A refused self-atari gives way to the move that leaves the group the most liberties.
+    // A refused self-atari gives way to the group's liberty or capture with the most liberties.
     bool SwapSelfAtari = true;
     bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
     bool Ladders = true;    // no running out of atari into a ladder
@@ -59,7 +59,7 @@ public:
     // atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
     bool RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const;
     // In place of P, a refused self-atari: the group's other liberty or a capture of an enemy
-    // group in atari beside it, whichever leaves the group the most liberties, two at least;
+    // group in atari beside it, whichever leaves its stone the most liberties, two at least;
     // NoPoint when none does.
     std::int32_t SelfAtariReplacement(const TPlayoutBoard& Board, std::int32_t P) const;
     // Plays the game out from Board; every move's first player goes into FirstPlayer (where
