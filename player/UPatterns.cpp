@@ -7,11 +7,13 @@
 #include <vector>
 
 namespace {
-// Ring codes: 0 empty, 1 and 2 the two colours; 3^8 rings.
-constexpr std::int32_t RingCodes = 6561;
+// Ring codes: 0 empty, 1 and 2 the two colours, 3 off the board; 4^8 rings.
+constexpr std::int32_t RingCodes = 65536;
+constexpr std::int32_t Off = 3;
 
 // Each shape as three rows around the centre point, which is empty. X and O are the two
-// colours either way round; '.' empty, '?' anything, 'x' anything but O, 'o' anything but X.
+// colours either way round; '.' empty, '?' anything, 'x' anything but O, 'o' anything but X,
+// off the board too for those three: a shape with them where the edge runs is an edge shape.
 constexpr std::array<std::string_view, 9> Shapes = {
     "XOX"
     "..."
@@ -66,8 +68,8 @@ bool Fits(char Wanted, std::int32_t Colour, bool Swapped) {
 
 bool Matches(std::int32_t Code) {
     std::array<std::int32_t, 8> ring{};
-    for (std::int32_t i = 0; i < 8; ++i, Code /= 3)
-        ring[static_cast<std::size_t>(i)] = Code % 3;
+    for (std::int32_t i = 0; i < 8; ++i, Code /= 4)
+        ring[static_cast<std::size_t>(i)] = Code % 4;
     for (const std::string_view shape : Shapes)
         for (std::int32_t turn = 0; turn < 8; turn += 2)
             for (const bool mirror : {false, true})
@@ -86,21 +88,22 @@ bool Matches(std::int32_t Code) {
     return false;
 }
 
-std::array<bool, RingCodes> MakeTable() {
-    std::array<bool, RingCodes> table{};
+std::vector<bool> MakeTable() {
+    std::vector<bool> table(RingCodes);
     for (std::int32_t code = 0; code < RingCodes; ++code)
         table[static_cast<std::size_t>(code)] = Matches(code);
     return table;
 }
 
-const std::array<bool, RingCodes> Table = MakeTable();
+const std::vector<bool> Table = MakeTable();
 } // namespace
 
 bool GoodShape(const TPlayoutBoard& Board, std::int32_t P) {
-    const auto& ring = Board.Board().Ring[static_cast<std::size_t>(P)];
+    const auto& ring = Board.Board().PatternRing[static_cast<std::size_t>(P)];
     std::int32_t code = 0;
     for (std::size_t i = 8; i-- > 0;)
-        code = code * 3 + static_cast<std::int32_t>(Board.Colour(ring[i]));
+        code = code * 4 +
+               (ring[i] == OffBoard ? Off : static_cast<std::int32_t>(Board.Colour(ring[i])));
     return Table[static_cast<std::size_t>(code)];
 }
 

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <span>
 
-// Whether the ring around P (which must have one, see TGraph::Ring) shows a good shape.
+// Whether the pattern ring around P (which must have one, see TGraph::PatternRing) shows a
+// good shape; at a straight edge or a corner only the shapes whose wildcards lie off the board.
 bool GoodShape(const TPlayoutBoard& Board, std::int32_t P);
 
 // One entry of the generated table: a pattern key in its least form over the eight turns and

@@ -82,15 +82,26 @@ double RealMean(const TNode& Node) {
                       : Mean(Node.PriorWins, Node.PriorVisits);
 }
 
+TPlayoutOptions PlayoutOptionsOf(const TPlayerOptions& Options) {
+    TPlayoutOptions playouts;
+    playouts.CaptureEscape = Options.CaptureEscape;
+    playouts.Patterns = Options.Patterns;
+    playouts.EdgeShapes = Options.EdgeShapes;
+    playouts.SelfAtari = Options.SelfAtari;
+    playouts.GoodSelfAtari = Options.GoodSelfAtari;
+    playouts.SwapSelfAtari = Options.SwapSelfAtari;
+    playouts.Ladders = Options.Ladders;
+    playouts.Gammas = Options.GammaPlayouts;
+    playouts.SampledGammas = Options.SampledGammas;
+    return playouts;
+}
+
 // One search thread: its own board, policy, generator and tallies.
 class TWorker {
 public:
     TWorker(TShared& Shared, std::uint64_t Seed)
         : Shared(Shared), Board(Shared.Root),
-          Policy(Shared.Graph, {Shared.Options.CaptureEscape, Shared.Options.Patterns,
-                                Shared.Options.SelfAtari, Shared.Options.Ladders,
-                                Shared.Options.GammaPlayouts, Shared.Options.SampledGammas}),
-          Random(Seed) {
+          Policy(Shared.Graph, PlayoutOptionsOf(Shared.Options)), Random(Seed) {
         const auto n = static_cast<std::size_t>(Shared.Graph.PointCount);
         FirstPlayer.resize(n);
         BlackOwns.assign(n, 0);

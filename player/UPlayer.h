@@ -129,10 +129,13 @@ struct TPlayerOptions {
     bool Priors = true;
     bool CaptureEscape = true;  // playouts answer ataris near the last move
     bool Patterns = true;       // 3 x 3 patterns around the last move where the ring is regular
+    bool EdgeShapes = true;     // ...and at straight edges and corners (TPlayoutOptions)
     bool Gammas = true;         // priors from the learned move gammas (player/UPatterns.h)
     bool GammaPlayouts = false; // playouts draw near the last move by the gammas, not the shapes
     bool SampledGammas = false; // playouts: the random move drawn by gamma among a few random
     bool SelfAtari = true;      // playouts refuse self-atari of groups of more than one stone
+    bool GoodSelfAtari = true;  // ...but play those that pay (TPlayoutOptions::GoodSelfAtari)
+    bool SwapSelfAtari = true;  // ...and swap the others for the group's best liberty
     bool Ladders = true;        // playouts and priors read ladders before running out of atari
     bool ReuseTree = true;      // the subtree of the moves since the last search goes on
     bool LinePrior = false;     // priors by the line from the edge (the gammas read the line)

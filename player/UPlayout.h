@@ -24,12 +24,23 @@ private:
     std::uint64_t State[4];
 };
 
+// Whether the side to move's stone on P, which leaves its group one liberty, pays all the same:
+// it takes at least as many stones as it leaves in atari, it throws in to leave a dead eye
+// shape once taken (the group four stones at most, its liberty the last point of the enemy's
+// space), or taking it would leave the taker in atari. Requires P legal, one liberty after it.
+bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P);
+
 struct TPlayoutOptions {
     bool CaptureEscape = true;
     bool Patterns = true;
     bool SelfAtari = true;
-    bool Ladders = true; // no running out of atari into a ladder
-    bool Gammas = false; // the learned gammas choose near the last move, in place of the shapes
+    // A self-atari of a group is still played where it pays (SelfAtariPays).
+    bool GoodSelfAtari = true;
+    // A refused self-atari gives way to the group's liberty or capture with the most liberties.
+    bool SwapSelfAtari = true;
+    bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
+    bool Ladders = true;    // no running out of atari into a ladder
+    bool Gammas = false;    // the learned gammas choose near the last move, in place of the shapes
     // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
     bool SampledGammas = false;
 };
@@ -40,10 +51,17 @@ public:
 
     // The move the side to move plays next, NoPoint for a pass when no sensible move is left.
     std::int32_t ChooseMove(const TPlayoutBoard& Board, TRandom& Random);
-    // Whether playouts would rather never play P: an own eye, or self-atari of a group.
+    // Whether playouts would rather never play P: an own eye, or a refused self-atari of a group.
     bool Unwanted(const TPlayoutBoard& Board, std::int32_t P) const;
     // IsLegal and not Unwanted, in one look at the neighbours where that settles it.
     bool Playable(const TPlayoutBoard& Board, std::int32_t P) const;
+    // Whether the side to move's stone on P would leave a group of two or more stones in
+    // atari where that does not pay (see TPlayoutOptions::GoodSelfAtari). Requires P legal.
+    bool RefusedSelfAtari(const TPlayoutBoard& Board, std::int32_t P) const;
+    // In place of P, a refused self-atari: the group's other liberty or a capture of an enemy
+    // group in atari beside it, whichever leaves its stone the most liberties, two at least;
+    // NoPoint when none does.
+    std::int32_t SelfAtariReplacement(const TPlayoutBoard& Board, std::int32_t P) const;
     // Plays the game out from Board; every move's first player goes into FirstPlayer (where
     // still Empty). Returns Black's area minus White's at the end.
     std::int32_t PlayOut(TPlayoutBoard& Board, TRandom& Random, std::vector<TStone>& FirstPlayer);
@@ -53,6 +71,11 @@ public:
     void AtariAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
 
 private:
+    enum class TVerdict { Refused, Wanted, SelfAtari };
+    // Playable's answer, telling a refused self-atari from the other refusals.
+    TVerdict Judge(const TPlayoutBoard& Board, std::int32_t P) const;
+    // P when Playable, its replacement when a refused self-atari has one, NoPoint otherwise.
+    std::int32_t Chosen(const TPlayoutBoard& Board, std::int32_t P) const;
     std::int32_t RandomMove(const TPlayoutBoard& Board, TRandom& Random) const;
     std::int32_t SampledMove(const TPlayoutBoard& Board, TRandom& Random) const;
     std::int32_t PickFrom(const TPlayoutBoard& Board, TRandom& Random,

@@ -25,6 +25,38 @@ bool ShapeAtCentre(const std::vector<std::string>& Rows) {
     return GoodShape(fast, board->At(2, 2));
 }
 
+// The same with the centre on the lower edge of the grid: the two rows above it and its own.
+bool ShapeAtEdge(const std::vector<std::string>& Rows) {
+    auto board = NewBoard<TGridGraph>(5, 5);
+    board->NewGame(TStone::Black);
+    std::vector<std::string> rows(5, ".....");
+    for (int r = 0; r < 2; ++r)
+        rows[static_cast<std::size_t>(r + 3)].replace(1, 3, Rows[static_cast<std::size_t>(r)]);
+    SetStones(*board, rows);
+    const TGraph graph(*board);
+    TPlayoutBoard fast(graph);
+    const auto& c = board->Position().Colours;
+    fast.SetPosition({c.begin(), c.begin() + board->PointCount}, {}, TStone::Black);
+    return GoodShape(fast, board->At(2, 4));
+}
+
+TEST(Patterns, AtTheEdgeOnlyShapesWhoseWildcardsLieOffTheBoard) {
+    struct TShapeCase {
+        std::vector<std::string> Rows; // the line above the edge, then the edge's own
+        bool Good;
+    };
+    const std::vector<TShapeCase> cases = {
+        {{"XOX", "..."}, true},  // the enclosing hane, its open row off the board
+        {{"XO.", "O.."}, true},  // the unprotected cut, its row of 'o' off the board
+        {{"XO.", "O.X"}, true},  // the cut after a peep
+        {{"XO.", "..."}, false}, // the hane that does not cut wants a point beyond the edge
+        {{".O.", "X.."}, false}, // the diagonal attachment too
+        {{"...", "..."}, false}, // nothing around
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShapeAtEdge(c.Rows), c.Good) << c.Rows[0] << "/" << c.Rows[1];
+}
+
 TEST(Patterns, MatchesTheShapesInEveryOrientation) {
     struct TShapeCase {
         std::vector<std::string> Rows; // the centre is always empty
