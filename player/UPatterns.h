@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-// Whether the pattern ring around P (which must have one, see TGraph::PatternRing) shows a
+// Whether the pattern ring around P (which must be a shape ring, see TGraph::HasShapeRing) shows a
 // good shape; at a straight edge or a corner only the shapes whose wildcards lie off the board.
 bool GoodShape(const TPlayoutBoard& Board, std::int32_t P);
 

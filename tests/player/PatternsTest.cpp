@@ -298,6 +298,7 @@ TEST(Patterns, APointWithoutARingTakesTheStandInForItsPattern) {
             << GeometryOf(c.Kind).Name;
     }
 }
+
 TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
     struct TGapCase {
         TKind Kind;
@@ -326,6 +327,8 @@ TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
             ++gapped;
             EXPECT_EQ(unseen, 1) << GeometryOf(c.Kind).Name << " " << p;
             EXPECT_FALSE(graph.HasRing(p)) << GeometryOf(c.Kind).Name << " " << p;
+            // The playouts' shapes never read the missing place.
+            EXPECT_FALSE(graph.HasShapeRing(p)) << GeometryOf(c.Kind).Name << " " << p;
             EXPECT_EQ(std::count(ring.begin(), ring.end(), OffBoard), 0)
                 << GeometryOf(c.Kind).Name << " " << p;
             // Read as empty: on the empty board the pattern of a ring of eight empty points.
