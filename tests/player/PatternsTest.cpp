@@ -11,34 +11,26 @@
 #include <tuple>
 
 namespace {
-bool ShapeAtCentre(const std::vector<std::string>& Rows) {
+// Whether the shape of Rows, set into an empty 5 x 5 grid from row Top in columns 1-3, is good
+// for Black at (2, Y).
+bool ShapeOnGrid(const std::vector<std::string>& Rows, int Top, int Y) {
     auto board = NewBoard<TGridGraph>(5, 5);
     board->NewGame(TStone::Black);
     std::vector<std::string> rows(5, ".....");
-    for (int r = 0; r < 3; ++r)
-        rows[static_cast<std::size_t>(r + 1)].replace(1, 3, Rows[static_cast<std::size_t>(r)]);
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+        rows[static_cast<std::size_t>(Top) + r].replace(1, 3, Rows[r]);
     SetStones(*board, rows);
     const TGraph graph(*board);
     TPlayoutBoard fast(graph);
     const auto& c = board->Position().Colours;
     fast.SetPosition({c.begin(), c.begin() + board->PointCount}, {}, TStone::Black);
-    return GoodShape(fast, board->At(2, 2));
+    return GoodShape(fast, board->At(2, Y));
 }
 
+bool ShapeAtCentre(const std::vector<std::string>& Rows) { return ShapeOnGrid(Rows, 1, 2); }
+
 // The same with the centre on the lower edge of the grid: the two rows above it and its own.
-bool ShapeAtEdge(const std::vector<std::string>& Rows) {
-    auto board = NewBoard<TGridGraph>(5, 5);
-    board->NewGame(TStone::Black);
-    std::vector<std::string> rows(5, ".....");
-    for (int r = 0; r < 2; ++r)
-        rows[static_cast<std::size_t>(r + 3)].replace(1, 3, Rows[static_cast<std::size_t>(r)]);
-    SetStones(*board, rows);
-    const TGraph graph(*board);
-    TPlayoutBoard fast(graph);
-    const auto& c = board->Position().Colours;
-    fast.SetPosition({c.begin(), c.begin() + board->PointCount}, {}, TStone::Black);
-    return GoodShape(fast, board->At(2, 4));
-}
+bool ShapeAtEdge(const std::vector<std::string>& Rows) { return ShapeOnGrid(Rows, 3, 4); }
 
 TEST(Patterns, AtTheEdgeOnlyShapesWhoseWildcardsLieOffTheBoard) {
     struct TShapeCase {
