@@ -92,6 +92,25 @@ TSetUp Positioned(const std::vector<std::string>& Rows, TStone ToMove) {
     return s;
 }
 
+// An empty board of Kind with Black to move, as the playouts see it.
+struct TEmptySetUp {
+    std::unique_ptr<TBoard> Board;
+    std::unique_ptr<TGraph> Graph;
+    std::unique_ptr<TPlayoutBoard> Fast;
+};
+
+TEmptySetUp EmptyOfKind(TKind Kind, TBoardSize Size) {
+    TEmptySetUp s;
+    s.Board = NewBoardOfKind(Kind, Size);
+    s.Board->NewGame(TStone::Black);
+    s.Graph = std::make_unique<TGraph>(*s.Board);
+    s.Fast = std::make_unique<TPlayoutBoard>(*s.Graph);
+    s.Fast->SetPosition(
+        std::vector<TStone>(static_cast<std::size_t>(s.Board->PointCount), TStone::Empty), {},
+        TStone::Black);
+    return s;
+}
+
 // Rows (square) turned by Turn quarter turns and mirrored when Mirror; colours swapped when
 // Swap. The point at Column, Row goes along into Moved.
 std::vector<std::string> Transformed(const std::vector<std::string>& Rows, int Turn, bool Mirror,
@@ -229,13 +248,9 @@ TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
 
 TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
     for (const TKind kind : {KindFaceCube, KindEdgeCube, KindSphere}) {
-        auto board = NewBoardOfKind(kind, {9, 9, 4, 5});
-        board->NewGame(TStone::Black);
-        const TGraph graph(*board);
-        TPlayoutBoard fast(graph);
-        fast.SetPosition(
-            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
-            TStone::Black);
+        const TEmptySetUp s = EmptyOfKind(kind, {9, 9, 4, 5});
+        const TGraph& graph = *s.Graph;
+        const TPlayoutBoard& fast = *s.Fast;
         std::int32_t without = 0;
         for (std::int32_t p = 0; p < graph.PointCount; ++p) {
             const double gamma = MoveGamma(fast, p, TacticalFeatures(fast, p));
@@ -264,13 +279,9 @@ TEST(Patterns, APointWithoutARingTakesTheStandInForItsPattern) {
         bool AnyRinged; // else the stand-in is 1
     };
     for (const TRingCase c : {TRingCase{KindEdgeCube, true}, TRingCase{KindSphere, false}}) {
-        auto board = NewBoardOfKind(c.Kind, {9, 9, 4, 5});
-        board->NewGame(TStone::Black);
-        const TGraph graph(*board);
-        TPlayoutBoard fast(graph);
-        fast.SetPosition(
-            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
-            TStone::Black);
+        const TEmptySetUp s = EmptyOfKind(c.Kind, {9, 9, 4, 5});
+        const TGraph& graph = *s.Graph;
+        const TPlayoutBoard& fast = *s.Fast;
         std::vector<std::int32_t> points(static_cast<std::size_t>(graph.PointCount));
         for (std::int32_t p = 0; p < graph.PointCount; ++p)
             points[static_cast<std::size_t>(p)] = p;
@@ -303,13 +314,9 @@ TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
     for (const TGapCase c :
          {TGapCase{KindFaceCube, {9, 9, 4, 5}, 0}, TGapCase{KindDiamond, {11, 11, 4, 5}, 12},
           TGapCase{KindOctagon, {11, 11, 4, 3}, 12}}) {
-        auto board = NewBoardOfKind(c.Kind, c.Size);
-        board->NewGame(TStone::Black);
-        const TGraph graph(*board);
-        TPlayoutBoard fast(graph);
-        fast.SetPosition(
-            std::vector<TStone>(static_cast<std::size_t>(board->PointCount), TStone::Empty), {},
-            TStone::Black);
+        const TEmptySetUp s = EmptyOfKind(c.Kind, c.Size);
+        const TGraph& graph = *s.Graph;
+        const TPlayoutBoard& fast = *s.Fast;
         std::int32_t gapped = 0;
         for (std::int32_t p = 0; p < graph.PointCount; ++p) {
             const auto& ring = graph.PatternRing[static_cast<std::size_t>(p)];
