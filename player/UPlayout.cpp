@@ -186,6 +186,11 @@ bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P) {
     const TSelfAtari group = ReadSelfAtari(Board, P);
     if (group.Taken >= group.Size)
         return true;
+    // At a liberty of two links (a corner, every point of a slanted border) one enemy stone
+    // closes the space and a taker there has one other link at most, so both readings nearly
+    // always say yes: on the diamond, whose whole border is such points, they cost its games.
+    if (Board.Board().NeighbourCount[static_cast<std::size_t>(group.Liberty)] < 3)
+        return false;
     if (DeadShape(Board, P, group) && ClosedLiberty(Board, P, group))
         return true;
     return TakerInAtari(Board, P, group);

@@ -27,7 +27,8 @@ private:
 // Whether the side to move's stone on P, which leaves its group one liberty, pays all the same:
 // it takes at least as many stones as it leaves in atari, it throws in to leave a dead eye
 // shape once taken (the group four stones at most, its liberty the last point of the enemy's
-// space), or taking it would leave the taker in atari. Requires P legal, one liberty after it.
+// space), or taking it would leave the taker in atari; the last two only where the liberty has
+// three links or more. Requires P legal, one liberty after it.
 bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P);
 
 struct TPlayoutOptions {

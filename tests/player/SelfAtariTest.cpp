@@ -13,6 +13,7 @@ struct TSelfAtariCase {
     std::pair<int, int> Move;
     bool Refused;
     std::pair<int, int> Replacement; // {-1, -1} for none
+    bool AtCorner = false;           // a rectangle's only: the cylinder has no corner
 };
 
 const std::vector<TSelfAtariCase> Cases = {
@@ -63,6 +64,18 @@ const std::vector<TSelfAtariCase> Cases = {
      {2, 0},
      true,
      {3, 0}},
+    // The two stones' liberty is the corner, of two links: one White stone closes it and a
+    // taker there is always left in atari, so neither says the throw-in pays. Refused, and
+    // their one liberty gives no more.
+    {"a throw-in whose liberty is a corner",
+     {"..O....", //
+      "OXO....", //
+      "OO.....", //
+      "......."},
+     {1, 0},
+     true,
+     {-1, -1},
+     true},
     // Black's two stones have two liberties; filling the closed one leaves three in atari, the
     // open one gives them four.
     {"a group put in atari, its open liberty played instead",
@@ -127,6 +140,8 @@ TEST(SelfAtari, OnARectangle) {
 TEST(SelfAtari, OnACylinderAcrossTheSeam) {
     for (const auto& c : Cases)
         for (const int shift : {3, 5}) {
+            if (c.AtCorner)
+                continue;
             SCOPED_TRACE(std::string(c.Name) + ", shift " + std::to_string(shift));
             ExpectRule(c, true, shift);
         }
