@@ -64,9 +64,8 @@ const std::vector<TSelfAtariCase> Cases = {
      {2, 0},
      true,
      {3, 0}},
-    // The two stones' liberty is the corner, of two links: one White stone closes it and a
-    // taker there is always left in atari, so neither says the throw-in pays. Refused, and
-    // their one liberty gives no more.
+    // The two stones' liberty is the corner, of two links: the one White stone beside it
+    // closes it, which says nothing of an eye there. Refused, and their liberty gives no more.
     {"a throw-in whose liberty is a corner",
      {"..O....", //
       "OXO....", //
