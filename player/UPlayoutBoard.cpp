@@ -52,34 +52,49 @@ bool WalkRound(const TBoard& Board, std::int32_t P, const std::array<std::int32_
     return true;
 }
 
+// Whether P has four neighbours, all different and none P itself; Side gets them.
+bool FourDistinctSides(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Side) {
+    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
+    if (point.NeighbourCount != 4)
+        return false;
+    Side = point.Neighbours;
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = i + 1; k < 4; ++k)
+            if (Side[i] == Side[k] || Side[i] == P)
+                return false;
+    return true;
+}
+
+// Whether the first Places of a ring walk round P are all different points, none P and no
+// diagonal also a side: a board too small for a ring fails it.
+bool DistinctRing(const std::array<std::int32_t, 8>& Ring, std::int32_t P,
+                  const std::array<std::int32_t, 4>& Side, std::size_t Places) {
+    for (std::size_t i = 0; i < Places; ++i) {
+        if (Ring[i] == P)
+            return false;
+        for (std::size_t k = i + 1; k < Places; ++k)
+            if (Ring[i] == Ring[k])
+                return false;
+    }
+    for (std::size_t i = 1; i < Places; i += 2)
+        for (std::size_t k = 0; k < 4; ++k)
+            if (Ring[i] == Side[k])
+                return false;
+    return true;
+}
+
 // The ring of eight around P when P and its four distinct neighbours form a square lattice
 // patch with four distinct diagonals; all NoPoint otherwise.
 std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
     std::array<std::int32_t, 8> none;
     none.fill(NoPoint);
-    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
-    if (point.NeighbourCount != 4)
-        return none;
-    std::array<std::int32_t, 4> side = point.Neighbours;
-    for (std::size_t i = 0; i < 4; ++i)
-        for (std::size_t k = i + 1; k < 4; ++k)
-            if (side[i] == side[k] || side[i] == P)
-                return none;
+    std::array<std::int32_t, 4> side;
     std::array<std::int32_t, 8> ring;
-    if (!WalkRound(Board, P, side, 0, ring))
+    if (!FourDistinctSides(Board, P, side) || !WalkRound(Board, P, side, 0, ring))
         return none;
     ring[7] = CommonNeighbour(Board, P, ring[6], ring[0]);
-    if (ring[7] == NoPoint)
+    if (ring[7] == NoPoint || !DistinctRing(ring, P, side, 8))
         return none;
-    for (std::size_t i = 0; i < 8; ++i)
-        for (std::size_t k = i + 1; k < 8; ++k)
-            if (ring[i] == ring[k] || ring[i] == P)
-                return none;
-    // A diagonal must not also be a side: that is a board too small for a ring.
-    for (std::size_t i = 1; i < 8; i += 2)
-        for (std::size_t k = 0; k < 4; ++k)
-            if (ring[i] == side[k])
-                return none;
     return ring;
 }
 
@@ -156,31 +171,18 @@ bool Linked(const TBoard& Board, std::int32_t A, std::int32_t B) {
 std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
     std::array<std::int32_t, 8> none;
     none.fill(NoPoint);
-    const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
-    if (point.NeighbourCount != 4)
+    std::array<std::int32_t, 4> side;
+    if (!FourDistinctSides(Board, P, side))
         return none;
-    const std::array<std::int32_t, 4> side = point.Neighbours;
-    for (std::size_t i = 0; i < 4; ++i)
-        for (std::size_t k = i + 1; k < 4; ++k)
-            if (side[i] == side[k] || side[i] == P)
-                return none;
     // Started just after the gap, the walk goes round the other three diagonals.
     for (std::size_t start = 0; start < 4; ++start) {
         std::array<std::int32_t, 8> ring;
         if (!WalkRound(Board, P, side, start, ring) ||
             CommonNeighbour(Board, P, ring[6], ring[0]) != NoPoint ||
-            Linked(Board, ring[6], ring[0]))
+            Linked(Board, ring[6], ring[0]) || !DistinctRing(ring, P, side, 7))
             continue;
         ring[7] = Unseen;
-        bool distinct = true;
-        for (std::size_t i = 0; i < 7; ++i)
-            for (std::size_t k = i + 1; k < 8; ++k)
-                distinct = distinct && ring[i] != ring[k] && ring[i] != P;
-        for (std::size_t i = 1; i < 7; i += 2)
-            for (std::size_t k = 0; k < 4; ++k)
-                distinct = distinct && ring[i] != side[k];
-        if (distinct)
-            return ring;
+        return ring;
     }
     return none;
 }
