@@ -547,6 +547,18 @@ std::int32_t TPlayoutBoard::LibertiesAfter(std::int32_t P, std::int32_t Limit,
     for (std::int32_t f = 0; f < friendCount; ++f) {
         const std::int32_t head = friends[static_cast<std::size_t>(f)];
         Size += Groups[static_cast<std::size_t>(head)].Size;
+        // The pseudo-liberties tell most groups' share without a walk: none, one point, or
+        // two points at least, which bring the count to two whatever it held before.
+        const TOtherLiberties other = LibertiesBesides(head, P);
+        if (other.Count == 0)
+            continue;
+        if (other.Count == 1) {
+            if (addLiberty(other.Point))
+                return found;
+            continue;
+        }
+        if (Limit <= 2)
+            return Limit;
         std::int32_t s = head;
         do {
             const auto& around = Graph->Neighbours[static_cast<std::size_t>(s)];
@@ -560,6 +572,28 @@ std::int32_t TPlayoutBoard::LibertiesAfter(std::int32_t P, std::int32_t Limit,
         } while (s != head);
     }
     return found;
+}
+
+TPlayoutBoard::TOtherLiberties TPlayoutBoard::LibertiesBesides(std::int32_t Head,
+                                                               std::int32_t P) const {
+    // P's links to the group are its pseudo-liberties on P; what is left lies on one point
+    // exactly when its sum squared is its count times its squares.
+    const auto& links = Graph->Neighbours[static_cast<std::size_t>(P)];
+    const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(P)];
+    std::int64_t onP = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const auto m = static_cast<std::size_t>(links[static_cast<std::size_t>(k)]);
+        onP += Colours[m] != TStone::Empty && Group[m] == Head;
+    }
+    const TGroupInfo& g = Groups[static_cast<std::size_t>(Head)];
+    const std::int64_t pseudo = g.Pseudo - onP;
+    const std::int64_t sum = g.Sum - onP * P;
+    const std::int64_t squares = g.SumSquares - onP * P * P;
+    if (pseudo == 0)
+        return {0, NoPoint};
+    if (squares * pseudo == sum * sum)
+        return {1, static_cast<std::int32_t>(sum / pseudo)};
+    return {2, NoPoint};
 }
 
 bool TPlayoutBoard::IsEyeOf(std::int32_t P, TStone Side) const {

@@ -135,6 +135,13 @@ private:
     const TGroupInfo& Info(std::int32_t P) const {
         return Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
     }
+    // The liberties of the group headed by Head besides the empty point P: Count 0, 1 (at
+    // Point) or 2 for two or more.
+    struct TOtherLiberties {
+        std::int32_t Count;
+        std::int32_t Point;
+    };
+    TOtherLiberties LibertiesBesides(std::int32_t Head, std::int32_t P) const;
     void AddLiberty(std::int32_t G, std::int32_t L);
     void RemoveLiberty(std::int32_t G, std::int32_t L);
     void Merge(std::int32_t Into, std::int32_t From);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -56,6 +57,48 @@ std::vector<bool> LegalMoves(const TPlayoutBoard& Board) {
     return legal;
 }
 
+// LibertiesAfter as a plain walk: P's empty neighbours, its enemy neighbours in atari, and the
+// empty neighbours of every stone of its friendly groups, counted up to Limit.
+std::int32_t WalkedLibertiesAfter(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Limit,
+                                  std::int32_t& Size) {
+    const TGraph& graph = Board.Board();
+    const TStone mover = Board.ToMove();
+    std::vector<std::int32_t> seen{P}, heads;
+    Size = 1;
+    const auto add = [&](std::int32_t L) {
+        if (std::find(seen.begin(), seen.end(), L) != seen.end())
+            return false;
+        seen.push_back(L);
+        return std::ssize(seen) - 1 >= Limit;
+    };
+    for (const std::int32_t m : graph.Links()(P)) {
+        const TStone c = Board.Colour(m);
+        if ((c == TStone::Empty || (c != mover && Board.InAtari(m))) && add(m))
+            return Limit;
+        if (c == mover && std::find(heads.begin(), heads.end(), Board.GroupHead(m)) == heads.end())
+            heads.push_back(Board.GroupHead(m));
+    }
+    for (const std::int32_t head : heads) {
+        Size += Board.GroupSize(head);
+        std::vector<bool> inGroup(static_cast<std::size_t>(Board.PointCount()));
+        std::vector<std::int32_t> stones{head};
+        inGroup[static_cast<std::size_t>(head)] = true;
+        while (!stones.empty()) {
+            const std::int32_t s = stones.back();
+            stones.pop_back();
+            for (const std::int32_t m : graph.Links()(s)) {
+                if (Board.Colour(m) == TStone::Empty && add(m))
+                    return Limit;
+                if (Board.Colour(m) == mover && !inGroup[static_cast<std::size_t>(m)]) {
+                    inGroup[static_cast<std::size_t>(m)] = true;
+                    stones.push_back(m);
+                }
+            }
+        }
+    }
+    return static_cast<std::int32_t>(std::ssize(seen) - 1);
+}
+
 class PlayoutBoardShapes : public ::testing::TestWithParam<TShapeCase> {};
 
 TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
@@ -75,10 +118,21 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
         for (std::int32_t turn = 0; turn < 4 * n + 20 && board->Current < MaxHistory - 1; ++turn) {
             const std::vector<bool> accepted = AcceptedMoves(*board);
             ASSERT_EQ(LegalMoves(fast), accepted) << "move " << moves;
-            // The playouts' quick test is the slow one's answer.
+            // The playouts' quick tests are the slow ones' answers.
             for (std::int32_t p = 0; p < n; ++p) {
                 ASSERT_EQ(policy.Playable(fast, p), fast.IsLegal(p) && !policy.Unwanted(fast, p))
                     << "point " << p << " move " << moves;
+                if (fast.Colour(p) != TStone::Empty || turn % 3 != 0)
+                    continue;
+                for (std::int32_t limit = 1; limit <= 4; ++limit) {
+                    std::int32_t size = 0, walkedSize = 0;
+                    const std::int32_t liberties = fast.LibertiesAfter(p, limit, size);
+                    ASSERT_EQ(liberties, WalkedLibertiesAfter(fast, p, limit, walkedSize))
+                        << "point " << p << " limit " << limit << " move " << moves;
+                    if (liberties < limit) {
+                        ASSERT_EQ(size, walkedSize) << "point " << p << " move " << moves;
+                    }
+                }
             }
             std::vector<std::int32_t> choices;
             for (std::int32_t p = 0; p < n; ++p)
