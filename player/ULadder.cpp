@@ -47,8 +47,9 @@ std::int32_t TwoLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32
     return count;
 }
 
-// Boards to read on, two for each step of the chase and the first for the atari that starts
-// it, kept by each thread so that a read copies positions without allocating.
+// Boards to read on, kept by each thread so that a read copies positions without
+// allocating: the first for the atari that starts a chase, the second for the chase itself,
+// then one for each step's first of two ataris.
 TPlayoutBoard& Scratch(const TPlayoutBoard& Like, std::int32_t Index) {
     thread_local std::vector<std::unique_ptr<TPlayoutBoard>> boards;
     thread_local const TGraph* graph = nullptr;
@@ -63,36 +64,41 @@ TPlayoutBoard& Scratch(const TPlayoutBoard& Like, std::int32_t Index) {
     return board;
 }
 
-bool Chased(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
+// The chase read on Board, which it plays on: the caller no longer needs it.
+bool Chased(TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
     if (Depth > MaxDepth || CanTakeNeighbour(Board, P))
         return false;
     const std::int32_t liberty = Board.AtariLiberty(P);
     if (!Board.IsLegal(liberty))
         return true;
-    TPlayoutBoard& ran = Scratch(Board, 2 * Depth + 1);
-    ran.Play(liberty);
+    Board.Play(liberty);
     std::int32_t liberties[2];
-    const std::int32_t count = TwoLiberties(ran, P, liberties);
+    const std::int32_t count = TwoLiberties(Board, P, liberties);
     if (count >= 3)
         return false;
     if (count <= 1)
         return true;
-    // The enemy ataris from either side; the ladder works when one of them catches it.
+    // The enemy ataris from either side; the ladder works when one of them catches it. Only
+    // the first of two legal ones needs a copy: the last is read on the board itself.
+    const bool both = Board.IsLegal(liberties[0]) && Board.IsLegal(liberties[1]);
     for (const std::int32_t atari : liberties) {
-        if (!ran.IsLegal(atari))
+        if (!Board.IsLegal(atari))
             continue;
-        TPlayoutBoard& next = Scratch(ran, 2 * Depth + 2);
+        const bool first = both && atari == liberties[0];
+        TPlayoutBoard& next = first ? Scratch(Board, Depth + 2) : Board;
         next.Play(atari);
         // A chaser left in atari itself is taken at once: the next step sees it.
         if (next.InAtari(P) && Chased(next, P, Depth + 1))
             return true;
+        if (!first)
+            break;
     }
     return false;
 }
 } // namespace
 
 bool Laddered(const TPlayoutBoard& Board, std::int32_t P) {
-    return Chased(Board, P, 0);
+    return Chased(Scratch(Board, 1), P, 0);
 }
 
 bool LadderAtari(const TPlayoutBoard& Board, std::int32_t P) {
