@@ -1,9 +1,13 @@
 // Ladders read on the playout board: a chase to the edge, the same chase broken by a stone in
 // its path, escapes by taking a chaser, and the atari that starts a ladder.
 #include "player/ULadder.h"
+#include "player/UPlayout.h"
+#include "shapes/UKinds.h"
 #include "support/TestBoards.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 struct TPosition9 {
@@ -79,3 +83,93 @@ TEST(Ladder, TheAtariThatStartsALadder) {
     EXPECT_FALSE(LadderAtari(*p.Fast, p.At(7, 1)));
 }
 } // namespace
+
+namespace {
+// The chase read the plain way, a fresh copy of the board for every move.
+bool CopiedChase(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
+    const TGraph& graph = Board.Board();
+    if (Depth > 60)
+        return false;
+    for (std::int32_t s = 0; s < Board.PointCount(); ++s) {
+        if (Board.Colour(s) != Board.Colour(P) || Board.GroupHead(s) != Board.GroupHead(P))
+            continue;
+        for (const std::int32_t m : graph.Links()(s))
+            if (Board.Colour(m) == Opponent(Board.Colour(P)) && Board.InAtari(m))
+                return false;
+    }
+    TPlayoutBoard ran = Board;
+    const std::int32_t liberty = ran.AtariLiberty(P);
+    if (!ran.IsLegal(liberty))
+        return true;
+    ran.Play(liberty);
+    const std::int32_t count = ran.Liberties(P, 3);
+    if (count != 2)
+        return count < 2;
+    std::vector<std::int32_t> liberties;
+    for (std::int32_t s = 0; s < ran.PointCount(); ++s)
+        if (ran.Colour(s) == TStone::Empty)
+            for (const std::int32_t m : graph.Links()(s))
+                if (ran.Colour(m) == ran.Colour(P) && ran.GroupHead(m) == ran.GroupHead(P) &&
+                    std::find(liberties.begin(), liberties.end(), s) == liberties.end())
+                    liberties.push_back(s);
+    for (const std::int32_t atari : liberties) {
+        if (!ran.IsLegal(atari))
+            continue;
+        TPlayoutBoard next = ran;
+        next.Play(atari);
+        if (next.InAtari(P) && CopiedChase(next, P, Depth + 1))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// On positions of random games of several shapes, every group in atari of the side to move
+// and every atari it can play are read as the plain copying reader reads them.
+TEST(Ladder, ReadsAsAPlainCopyingReaderOnRandomGames) {
+    const std::vector<std::pair<TKind, TBoardSize>> shapes = {
+        {KindNormal, {9, 9, 6, 5}},    {KindNormal, {19, 19, 6, 5}}, {KindTorus, {9, 9, 6, 5}},
+        {KindDiamond, {11, 11, 6, 5}}, {KindSphere, {9, 9, 6, 5}},   {KindEdgeCube, {9, 9, 4, 5}},
+    };
+    std::int32_t chases = 0, ladders = 0;
+    for (const auto& [kind, size] : shapes) {
+        auto board = NewBoardOfKind(kind, size);
+        const TGraph graph(*board);
+        TPlayoutBoard fast(graph);
+        TPlayoutPolicy policy(graph, {});
+        TRandom random(static_cast<std::uint64_t>(kind) * 977 + 5);
+        const std::int32_t n = graph.PointCount;
+        for (std::int32_t game = 0; game < 12; ++game) {
+            fast.SetPosition(std::vector<TStone>(static_cast<std::size_t>(n), TStone::Empty), {},
+                             TStone::Black);
+            for (std::int32_t turn = 0; turn < 2 * n; ++turn) {
+                for (std::int32_t p = 0; p < n; ++p) {
+                    if (fast.Colour(p) == fast.ToMove() && fast.InAtari(p)) {
+                        const bool laddered = Laddered(fast, p);
+                        ASSERT_EQ(laddered, CopiedChase(fast, p, 0))
+                            << GeometryOf(kind).Name << " point " << p << " turn " << turn;
+                        ++chases;
+                        ladders += laddered;
+                    } else if (fast.IsLegal(p) && turn % 4 == 0) {
+                        TPlayoutBoard after = fast;
+                        after.Play(p);
+                        bool caught = false;
+                        for (const std::int32_t m : graph.Links()(p))
+                            caught = caught || (after.Colour(m) == Opponent(fast.ToMove()) &&
+                                                after.InAtari(m) && !after.InAtari(p) &&
+                                                CopiedChase(after, m, 0));
+                        ASSERT_EQ(LadderAtari(fast, p), caught)
+                            << GeometryOf(kind).Name << " point " << p << " turn " << turn;
+                    }
+                }
+                const std::int32_t p = policy.ChooseMove(fast, random);
+                if (p == NoPoint)
+                    break;
+                fast.Play(p);
+            }
+        }
+    }
+    // The games must have reached both answers many times.
+    EXPECT_GT(chases, 500);
+    EXPECT_GT(ladders, 100);
+}
