@@ -903,9 +903,11 @@ std::vector<std::int32_t> TPlayer::DeadStones(const std::vector<float>& Ownershi
             if (g.Liberties == 1 && (taken == nullptr || g.Life < taken->Life))
                 taken = &g;
         if (taken == nullptr) {
-            // Then dead: its points end as the opponent's in three playouts of four, on average.
+            // Then dead: its points end as the opponent's in three playouts of five on average.
+            // Three of four left lone stones in wide enemy areas alive, against GNU Go's count;
+            // an even bar kills small sekis, whose every playout goes its own way.
             for (const TGroupOf& g : found)
-                if (g.Life < -0.5)
+                if (g.Life < -0.2)
                     dead.insert(dead.end(), g.Stones.begin(), g.Stones.end());
             break;
         }

@@ -187,7 +187,7 @@ public:
 
     // Points of the groups judged dead: every group in atari (read out one capture at a time,
     // the least likely to live first), then those whose points end as the opponent's in three
-    // playouts of four on average.
+    // playouts of five on average.
     std::vector<std::int32_t> DeadStones(const std::vector<float>& Ownership) const;
     // Black's area minus White's minus komi on the position set, with Dead taken off; empty
     // regions count for a colour when they touch that colour only (Chinese area scoring).

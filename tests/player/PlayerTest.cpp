@@ -207,6 +207,29 @@ TEST(PlayerEnd, OfTwoGroupsInAtariAgainstEachOtherTheCapturerLives) {
     EXPECT_EQ(d.Player->DeadStones(owned), (std::vector<std::int32_t>{d.At(1, 0), d.At(0, 1)}));
 }
 
+// The end of a game against GNU Go: White's lone stone at (6, 4) in Black's wide right side
+// lives in some playouts but is dead, and the count is GNU Go's, White by 2.
+TEST(PlayerEnd, ALoneStoneInAWideEnemyAreaIsDead) {
+    TDiagram d(
+        {
+            "...OXX...", //
+            "..OOOX...", //
+            ".O.OXX...", //
+            "..OOX....", //
+            "...OXXO..", //
+            "...OOOX..", //
+            "..OXXXX..", //
+            "..OOX....", //
+            "...OX....", //
+        },
+        TStone::Black);
+    d.Player->Komi = 7;
+    const TSearchResult r = d.Player->Search(Playouts(2000));
+    const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
+    EXPECT_EQ(dead, std::vector<std::int32_t>{d.At(6, 4)});
+    EXPECT_EQ(d.Player->AreaScore(dead), -2);
+}
+
 // A seki: the two pairs share both liberties, and whoever fills one is taken. Both live, the
 // shared points count for nobody, and Black, winning so, passes.
 TEST(PlayerEnd, BothSidesOfASekiLive) {
