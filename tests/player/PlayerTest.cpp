@@ -143,24 +143,60 @@ TEST(PlayerEnd, OwnershipFindsTheDeadStone) {
     EXPECT_EQ(d.Player->AreaScore({}), 9 - 37 - 6.5);
 }
 
-// A white pair in Black's eye space: either point it could fill puts it in atari. The naive
-// count takes the pair as alive and the two points beside it for nobody's.
-TEST(PlayerEnd, OwnershipFindsTheDeadGroupTheNaiveCountCallsAlive) {
-    TDiagram d(
-        {
-            ".X.X.XO.O", //
-            "XXXXXXOOO", //
-            "X.OO.XOOO", //
-            "XXXXXXOOO", //
-            ".X.X.XO.O", //
-        },
-        TStone::Black);
-    d.Player->Komi = 0.5;
-    const TSearchResult r = d.Player->Search(Playouts(4000));
-    const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
-    EXPECT_EQ(dead, (std::vector<std::int32_t>{d.At(2, 2), d.At(3, 2)}));
-    EXPECT_EQ(d.Player->AreaScore(dead), 30 - 15 - 0.5);
-    EXPECT_EQ(d.Player->AreaScore({}), 26 - 17 - 0.5);
+// Groups the naive count takes as alive, the empty points beside them for nobody's: a white
+// pair in Black's eye space, either point it could fill putting it in atari; and the end of a
+// game against GNU Go, White's lone stone in Black's wide right side, alive in some playouts,
+// the count then GNU Go's, White by 2.
+TEST(PlayerEnd, OwnershipFindsTheDeadGroupsTheNaiveCountCallsAlive) {
+    struct TCase {
+        std::vector<std::string> Rows;
+        double Komi;
+        std::int64_t Playouts;
+        std::vector<std::pair<int, int>> Dead;
+        double Score, NaiveScore;
+    };
+    const TCase cases[] = {
+        {{
+             ".X.X.XO.O", //
+             "XXXXXXOOO", //
+             "X.OO.XOOO", //
+             "XXXXXXOOO", //
+             ".X.X.XO.O", //
+         },
+         0.5,
+         4000,
+         {{2, 2}, {3, 2}},
+         30 - 15 - 0.5,
+         26 - 17 - 0.5},
+        {{
+             "...OXX...", //
+             "..OOOX...", //
+             ".O.OXX...", //
+             "..OOX....", //
+             "...OXXO..", //
+             "...OOOX..", //
+             "..OXXXX..", //
+             "..OOX....", //
+             "...OX....", //
+         },
+         7,
+         2000,
+         {{6, 4}},
+         -2,
+         -31},
+    };
+    for (const TCase& c : cases) {
+        TDiagram d(c.Rows, TStone::Black);
+        d.Player->Komi = c.Komi;
+        const TSearchResult r = d.Player->Search(Playouts(c.Playouts));
+        const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
+        std::vector<std::int32_t> expected;
+        for (const auto& [column, row] : c.Dead)
+            expected.push_back(d.At(column, row));
+        EXPECT_EQ(dead, expected) << c.Rows[0];
+        EXPECT_EQ(d.Player->AreaScore(dead), c.Score) << c.Rows[0];
+        EXPECT_EQ(d.Player->AreaScore({}), c.NaiveScore) << c.Rows[0];
+    }
 }
 
 std::vector<float> EvenOwnership(const TDiagram& D, float Value = 0) {
@@ -205,29 +241,6 @@ TEST(PlayerEnd, OfTwoGroupsInAtariAgainstEachOtherTheCapturerLives) {
     owned[static_cast<std::size_t>(d.At(1, 0))] = -0.3f; // Black's lean White's
     owned[static_cast<std::size_t>(d.At(0, 1))] = -0.3f;
     EXPECT_EQ(d.Player->DeadStones(owned), (std::vector<std::int32_t>{d.At(1, 0), d.At(0, 1)}));
-}
-
-// The end of a game against GNU Go: White's lone stone at (6, 4) in Black's wide right side
-// lives in some playouts but is dead, and the count is GNU Go's, White by 2.
-TEST(PlayerEnd, ALoneStoneInAWideEnemyAreaIsDead) {
-    TDiagram d(
-        {
-            "...OXX...", //
-            "..OOOX...", //
-            ".O.OXX...", //
-            "..OOX....", //
-            "...OXXO..", //
-            "...OOOX..", //
-            "..OXXXX..", //
-            "..OOX....", //
-            "...OX....", //
-        },
-        TStone::Black);
-    d.Player->Komi = 7;
-    const TSearchResult r = d.Player->Search(Playouts(2000));
-    const std::vector<std::int32_t> dead = d.Player->DeadStones(r.Ownership);
-    EXPECT_EQ(dead, std::vector<std::int32_t>{d.At(6, 4)});
-    EXPECT_EQ(d.Player->AreaScore(dead), -2);
 }
 
 // A seki: the two pairs share both liberties, and whoever fills one is taken. Both live, the
