@@ -80,13 +80,13 @@ bool Chased(TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
         return true;
     // The enemy ataris from either side; the ladder works when one of them catches it. Only
     // the first of two legal ones needs a copy: the last is read on the board itself.
-    const bool both = Board.IsLegal(liberties[0]) && Board.IsLegal(liberties[1]);
-    for (const std::int32_t atari : liberties) {
-        if (!Board.IsLegal(atari))
+    const bool legal[2] = {Board.IsLegal(liberties[0]), Board.IsLegal(liberties[1])};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!legal[i])
             continue;
-        const bool first = both && atari == liberties[0];
+        const bool first = i == 0 && legal[1];
         TPlayoutBoard& next = first ? Scratch(Board, Depth + 2) : Board;
-        next.Play(atari);
+        next.Play(liberties[i]);
         // A chaser left in atari itself is taken at once: the next step sees it.
         if (next.InAtari(P) && Chased(next, P, Depth + 1))
             return true;

@@ -576,8 +576,7 @@ std::int32_t TPlayoutBoard::LibertiesAfter(std::int32_t P, std::int32_t Limit,
 
 TPlayoutBoard::TOtherLiberties TPlayoutBoard::LibertiesBesides(std::int32_t Head,
                                                                std::int32_t P) const {
-    // P's links to the group are its pseudo-liberties on P; what is left lies on one point
-    // exactly when its sum squared is its count times its squares.
+    // P's links to the group are its pseudo-liberties on P; the rest are the others.
     const auto& links = Graph->Neighbours[static_cast<std::size_t>(P)];
     const std::int32_t count = Graph->NeighbourCount[static_cast<std::size_t>(P)];
     std::int64_t onP = 0;
@@ -591,7 +590,7 @@ TPlayoutBoard::TOtherLiberties TPlayoutBoard::LibertiesBesides(std::int32_t Head
     const std::int64_t squares = g.SumSquares - onP * P * P;
     if (pseudo == 0)
         return {0, NoPoint};
-    if (squares * pseudo == sum * sum)
+    if (OnOnePoint(pseudo, sum, squares))
         return {1, static_cast<std::int32_t>(sum / pseudo)};
     return {2, NoPoint};
 }

@@ -106,10 +106,9 @@ public:
         const TGroupInfo& g = Info(P);
         return static_cast<std::int32_t>(g.Sum / g.Pseudo);
     }
-    // All pseudo-liberties on one point: their sum squared is their count times their squares.
     bool InAtari(std::int32_t P) const {
         const TGroupInfo& g = Info(P);
-        return g.Pseudo > 0 && g.SumSquares * g.Pseudo == g.Sum * g.Sum;
+        return OnOnePoint(g.Pseudo, g.Sum, g.SumSquares);
     }
     std::int32_t GroupSize(std::int32_t P) const { return Info(P).Size; }
     // The first stone of P's group and the next one after S (NoPoint at the end).
@@ -132,6 +131,11 @@ public:
     bool Consistent() const;
 
 private:
+    // Whether Count pseudo-liberties, one or more, with these sums of points and of their
+    // squares all lie on one point: their sum squared is their count times their squares.
+    static bool OnOnePoint(std::int64_t Count, std::int64_t Sum, std::int64_t Squares) {
+        return Count > 0 && Squares * Count == Sum * Sum;
+    }
     const TGroupInfo& Info(std::int32_t P) const {
         return Groups[static_cast<std::size_t>(Group[static_cast<std::size_t>(P)])];
     }
