@@ -93,6 +93,7 @@ TPlayoutOptions PlayoutOptionsOf(const TPlayerOptions& Options) {
     playouts.Ladders = Options.Ladders;
     playouts.Gammas = Options.GammaPlayouts;
     playouts.SampledGammas = Options.SampledGammas;
+    playouts.Races = Options.Races;
     return playouts;
 }
 

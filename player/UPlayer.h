@@ -137,6 +137,7 @@ struct TPlayerOptions {
     bool GoodSelfAtari = true;  // ...but play those that pay (TPlayoutOptions::GoodSelfAtari)
     bool SwapSelfAtari = true;  // ...and swap the others for the group's best liberty
     bool Ladders = true;        // playouts and priors read ladders before running out of atari
+    bool Races = true;          // playouts win races of two liberties (TPlayoutOptions::Races)
     bool ReuseTree = true;      // the subtree of the moves since the last search goes on
     bool LinePrior = false;     // priors by the line from the edge (the gammas read the line)
     bool DynamicKomi = false;   // each search moves KomiShift toward an even game (see ShiftKomi)

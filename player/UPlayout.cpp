@@ -180,6 +180,19 @@ bool TakerInAtari(const TPlayoutBoard& Board, std::int32_t P, const TSelfAtari& 
     });
     return !two;
 }
+// The liberties of P's group, at most Limit of them, into Out; returns how many.
+std::int32_t LibertiesOf(const TPlayoutBoard& Board, std::int32_t P, std::int32_t* Out,
+                         std::int32_t Limit) {
+    std::int32_t found = 0;
+    ForEachStone(Board, Board.GroupHead(P), [&](std::int32_t s) {
+        ForEachNeighbour(Board.Board(), s, [&](std::int32_t m) {
+            if (found < Limit && Board.Colour(m) == TStone::Empty &&
+                std::find(Out, Out + found, m) == Out + found)
+                Out[found++] = m;
+        });
+    });
+    return found;
+}
 } // namespace
 
 bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P) {
@@ -345,6 +358,43 @@ void TPlayoutPolicy::AtariAnswers(const TPlayoutBoard& Board,
     }
 }
 
+void TPlayoutPolicy::RaceAnswers(const TPlayoutBoard& Board,
+                                 std::vector<std::int32_t>& Moves) const {
+    Moves.clear();
+    const TStone mover = Board.ToMove();
+    std::array<std::int32_t, 4> ours{};
+    std::int32_t ourCount = 0;
+    ForEachNeighbour(*Graph, Board.LastMove(), [&](std::int32_t m) {
+        if (Board.Colour(m) != mover || Board.Liberties(m, 3) != 2)
+            return;
+        const std::int32_t head = Board.GroupHead(m);
+        if (std::find(ours.begin(), ours.begin() + ourCount, head) != ours.begin() + ourCount)
+            return;
+        ours[static_cast<std::size_t>(ourCount++)] = head;
+        std::array<std::int32_t, 8> enemies{};
+        std::int32_t enemyCount = 0, walked = 0;
+        ForEachStone(Board, head, [&](std::int32_t s) {
+            if (++walked > 64)
+                return;
+            ForEachNeighbour(*Graph, s, [&](std::int32_t e) {
+                if (Board.Colour(e) != Opponent(mover) || enemyCount == std::ssize(enemies))
+                    return;
+                const std::int32_t enemy = Board.GroupHead(e);
+                if (std::find(enemies.begin(), enemies.begin() + enemyCount, enemy) !=
+                    enemies.begin() + enemyCount)
+                    return;
+                enemies[static_cast<std::size_t>(enemyCount++)] = enemy;
+                if (Board.Liberties(e, 3) != 2)
+                    return;
+                std::array<std::int32_t, 2> theirs{};
+                LibertiesOf(Board, e, theirs.data(), 2);
+                for (const std::int32_t l : theirs)
+                    AddOnce(Moves, l);
+            });
+        });
+    });
+}
+
 void TPlayoutPolicy::ShapeMoves(const TPlayoutBoard& Board,
                                 std::vector<std::int32_t>& Moves) const {
     Moves.clear();
@@ -466,6 +516,12 @@ std::int32_t TPlayoutPolicy::ChooseMove(const TPlayoutBoard& Board, TRandom& Ran
     if (Board.LastMove() != NoPoint) {
         if (Options.CaptureEscape) {
             AtariAnswers(Board, Candidates);
+            const std::int32_t p = PickFrom(Board, Random, Candidates);
+            if (p != NoPoint)
+                return p;
+        }
+        if (Options.Races) {
+            RaceAnswers(Board, Candidates);
             const std::int32_t p = PickFrom(Board, Random, Candidates);
             if (p != NoPoint)
                 return p;

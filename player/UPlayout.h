@@ -41,6 +41,7 @@ struct TPlayoutOptions {
     bool SwapSelfAtari = true;
     bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
     bool Ladders = true;    // no running out of atari into a ladder
+    bool Races = true;      // races of two liberties around the last move (RaceAnswers)
     bool Gammas = false;    // the learned gammas choose near the last move, in place of the shapes
     // The random move is the one of SampledMoves random wanted moves drawn by their gammas.
     bool SampledGammas = false;
@@ -70,6 +71,10 @@ public:
     // Moves that answer an atari around the last move: captures of the enemy group in atari
     // and escapes of the mover's groups in atari. Fills Moves; requires a last move.
     void AtariAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
+    // Moves for a race of two liberties: where a group of the mover's beside the last move has
+    // two liberties, the liberties of each enemy group of two beside it, which put that group
+    // in atari first (the side that moves first wins such a race). Fills Moves.
+    void RaceAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
 
 private:
     enum class TVerdict { Refused, Wanted, SelfAtari };
