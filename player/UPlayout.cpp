@@ -365,12 +365,14 @@ void TPlayoutPolicy::RaceAnswers(const TPlayoutBoard& Board,
     std::array<std::int32_t, 4> ours{};
     std::int32_t ourCount = 0;
     ForEachNeighbour(*Graph, Board.LastMove(), [&](std::int32_t m) {
-        if (Board.Colour(m) != mover || Board.Liberties(m, 3) != 2)
+        if (Board.Colour(m) != mover)
             return;
         const std::int32_t head = Board.GroupHead(m);
         if (std::find(ours.begin(), ours.begin() + ourCount, head) != ours.begin() + ourCount)
             return;
         ours[static_cast<std::size_t>(ourCount++)] = head;
+        if (Board.InAtari(m) || Board.Liberties(m, 3) != 2)
+            return;
         std::array<std::int32_t, 8> enemies{};
         std::int32_t enemyCount = 0, walked = 0;
         ForEachStone(Board, head, [&](std::int32_t s) {
@@ -384,7 +386,7 @@ void TPlayoutPolicy::RaceAnswers(const TPlayoutBoard& Board,
                     enemies.begin() + enemyCount)
                     return;
                 enemies[static_cast<std::size_t>(enemyCount++)] = enemy;
-                if (Board.Liberties(e, 3) != 2)
+                if (Board.InAtari(e) || Board.Liberties(e, 3) != 2)
                     return;
                 std::array<std::int32_t, 2> theirs{};
                 LibertiesOf(Board, e, theirs.data(), 2);

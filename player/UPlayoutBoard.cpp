@@ -491,6 +491,10 @@ void TPlayoutBoard::Pass() {
 }
 
 std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const {
+    // A liberty lies on at most four links of the group's stones (a point has four at most),
+    // so many pseudo-liberties settle a count that stops at Limit without a walk.
+    if (Info(P).Pseudo > 4 * (Limit - 1))
+        return Limit;
     const std::uint32_t mark = NextMark();
     const std::int32_t head = Group[static_cast<std::size_t>(P)];
     std::int32_t found = 0, s = head;

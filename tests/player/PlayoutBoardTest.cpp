@@ -57,6 +57,21 @@ std::vector<bool> LegalMoves(const TPlayoutBoard& Board) {
     return legal;
 }
 
+// Liberties as a plain walk: the empty neighbours of the stones of P's group, up to Limit.
+std::int32_t WalkedLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Limit) {
+    const TGraph& graph = Board.Board();
+    std::vector<std::int32_t> stones{P}, liberties;
+    for (std::size_t next = 0; next < stones.size(); ++next)
+        for (const std::int32_t m : graph.Links()(stones[next])) {
+            std::vector<std::int32_t>& into =
+                Board.Colour(m) == TStone::Empty ? liberties : stones;
+            if ((Board.Colour(m) == TStone::Empty || Board.Colour(m) == Board.Colour(P)) &&
+                std::find(into.begin(), into.end(), m) == into.end())
+                into.push_back(m);
+        }
+    return std::min(Limit, static_cast<std::int32_t>(liberties.size()));
+}
+
 // LibertiesAfter as a plain walk: P's empty neighbours, its enemy neighbours in atari, and the
 // empty neighbours of every stone of its friendly groups, counted up to Limit.
 std::int32_t WalkedLibertiesAfter(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Limit,
@@ -122,8 +137,14 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
             for (std::int32_t p = 0; p < n; ++p) {
                 ASSERT_EQ(policy.Playable(fast, p), fast.IsLegal(p) && !policy.Unwanted(fast, p))
                     << "point " << p << " move " << moves;
-                if (fast.Colour(p) != TStone::Empty || turn % 3 != 0)
+                if (turn % 3 != 0)
                     continue;
+                if (fast.Colour(p) != TStone::Empty) {
+                    for (std::int32_t limit = 1; limit <= 4; ++limit)
+                        ASSERT_EQ(fast.Liberties(p, limit), WalkedLiberties(fast, p, limit))
+                            << "stone " << p << " limit " << limit << " move " << moves;
+                    continue;
+                }
                 for (std::int32_t limit = 1; limit <= 4; ++limit) {
                     std::int32_t size = 0, walkedSize = 0;
                     const std::int32_t liberties = fast.LibertiesAfter(p, limit, size);
