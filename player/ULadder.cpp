@@ -25,28 +25,6 @@ bool CanTakeNeighbour(const TPlayoutBoard& Board, std::int32_t P) {
     return false;
 }
 
-// The liberties of P's group, up to two; returns how many were found.
-std::int32_t TwoLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32_t (&Found)[2]) {
-    const TGraph& graph = Board.Board();
-    std::int32_t count = 0;
-    const std::int32_t head = Board.GroupHead(P);
-    std::int32_t s = head;
-    do {
-        const auto& links = graph.Neighbours[static_cast<std::size_t>(s)];
-        for (std::int32_t k = 0; k < graph.NeighbourCount[static_cast<std::size_t>(s)]; ++k) {
-            const std::int32_t m = links[static_cast<std::size_t>(k)];
-            if (Board.Colour(m) != TStone::Empty || (count > 0 && Found[0] == m) ||
-                (count > 1 && Found[1] == m))
-                continue;
-            if (count == 2)
-                return 3;
-            Found[count++] = m;
-        }
-        s = Board.NextStone(s);
-    } while (s != head);
-    return count;
-}
-
 // Boards to read on, kept by each thread so that a read copies positions without
 // allocating: the first for the atari that starts a chase, the second for the chase itself,
 // then one for each step's first of two ataris.
@@ -73,7 +51,7 @@ bool Chased(TPlayoutBoard& Board, std::int32_t P, std::int32_t Depth) {
         return true;
     Board.Play(liberty);
     std::int32_t liberties[2];
-    const std::int32_t count = TwoLiberties(Board, P, liberties);
+    const std::int32_t count = Board.TwoLiberties(P, liberties);
     if (count >= 3)
         return false;
     if (count <= 1)

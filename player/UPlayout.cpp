@@ -180,19 +180,6 @@ bool TakerInAtari(const TPlayoutBoard& Board, std::int32_t P, const TSelfAtari& 
     });
     return !two;
 }
-// The liberties of P's group, at most Limit of them, into Out; returns how many.
-std::int32_t LibertiesOf(const TPlayoutBoard& Board, std::int32_t P, std::int32_t* Out,
-                         std::int32_t Limit) {
-    std::int32_t found = 0;
-    ForEachStone(Board, Board.GroupHead(P), [&](std::int32_t s) {
-        ForEachNeighbour(Board.Board(), s, [&](std::int32_t m) {
-            if (found < Limit && Board.Colour(m) == TStone::Empty &&
-                std::find(Out, Out + found, m) == Out + found)
-                Out[found++] = m;
-        });
-    });
-    return found;
-}
 } // namespace
 
 bool SelfAtariPays(const TPlayoutBoard& Board, std::int32_t P) {
@@ -371,7 +358,8 @@ void TPlayoutPolicy::RaceAnswers(const TPlayoutBoard& Board,
         if (std::find(ours.begin(), ours.begin() + ourCount, head) != ours.begin() + ourCount)
             return;
         ours[static_cast<std::size_t>(ourCount++)] = head;
-        if (Board.InAtari(m) || Board.Liberties(m, 3) != 2)
+        std::int32_t liberties[2];
+        if (Board.TwoLiberties(m, liberties) != 2)
             return;
         std::array<std::int32_t, 8> enemies{};
         std::int32_t enemyCount = 0, walked = 0;
@@ -386,12 +374,11 @@ void TPlayoutPolicy::RaceAnswers(const TPlayoutBoard& Board,
                     enemies.begin() + enemyCount)
                     return;
                 enemies[static_cast<std::size_t>(enemyCount++)] = enemy;
-                if (Board.InAtari(e) || Board.Liberties(e, 3) != 2)
+                std::int32_t theirs[2];
+                if (Board.TwoLiberties(e, theirs) != 2)
                     return;
-                std::array<std::int32_t, 2> theirs{};
-                LibertiesOf(Board, e, theirs.data(), 2);
-                for (const std::int32_t l : theirs)
-                    AddOnce(Moves, l);
+                AddOnce(Moves, theirs[0]);
+                AddOnce(Moves, theirs[1]);
             });
         });
     });

@@ -73,7 +73,8 @@ public:
     void AtariAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
     // Moves for a race of two liberties: where a group of the mover's beside the last move has
     // two liberties, the liberties of each enemy group of two beside it, which put that group
-    // in atari first (the side that moves first wins such a race). Fills Moves.
+    // in atari first (the side that moves first wins such a race). Fills Moves; requires a
+    // last move.
     void RaceAnswers(const TPlayoutBoard& Board, std::vector<std::int32_t>& Moves) const;
 
 private:

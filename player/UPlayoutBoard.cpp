@@ -490,10 +490,14 @@ void TPlayoutBoard::Pass() {
     Mover = Opponent(Mover);
 }
 
+// A liberty lies on at most MaxNeighbours links of a group's stones (links go both ways), so
+// a group with more pseudo-liberties than that many times Count has more than Count liberties.
+bool TPlayoutBoard::MoreLibertiesThan(std::int32_t P, std::int32_t Count) const {
+    return Info(P).Pseudo > MaxNeighbours * Count;
+}
+
 std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const {
-    // A liberty lies on at most four links of the group's stones (a point has four at most),
-    // so many pseudo-liberties settle a count that stops at Limit without a walk.
-    if (Info(P).Pseudo > 4 * (Limit - 1))
+    if (MoreLibertiesThan(P, Limit - 1))
         return Limit;
     const std::uint32_t mark = NextMark();
     const std::int32_t head = Group[static_cast<std::size_t>(P)];
@@ -512,6 +516,28 @@ std::int32_t TPlayoutBoard::Liberties(std::int32_t P, std::int32_t Limit) const 
         s = Next[static_cast<std::size_t>(s)];
     } while (s != head);
     return found;
+}
+
+std::int32_t TPlayoutBoard::TwoLiberties(std::int32_t P, std::int32_t (&Found)[2]) const {
+    if (MoreLibertiesThan(P, 2))
+        return 3;
+    std::int32_t count = 0;
+    const std::int32_t head = Group[static_cast<std::size_t>(P)];
+    std::int32_t s = head;
+    do {
+        const auto& links = Graph->Neighbours[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k < Graph->NeighbourCount[static_cast<std::size_t>(s)]; ++k) {
+            const std::int32_t m = links[static_cast<std::size_t>(k)];
+            if (Colours[static_cast<std::size_t>(m)] != TStone::Empty ||
+                (count > 0 && Found[0] == m) || (count > 1 && Found[1] == m))
+                continue;
+            if (count == 2)
+                return 3;
+            Found[count++] = m;
+        }
+        s = Next[static_cast<std::size_t>(s)];
+    } while (s != head);
+    return count;
 }
 
 std::int32_t TPlayoutBoard::LibertiesAfter(std::int32_t P, std::int32_t Limit,

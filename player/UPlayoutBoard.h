@@ -101,6 +101,8 @@ public:
 
     // Exact liberty count of the group on P, counting at most Limit of them.
     std::int32_t Liberties(std::int32_t P, std::int32_t Limit) const;
+    // The liberties of the group on P, up to two, into Found: returns how many, 3 for more.
+    std::int32_t TwoLiberties(std::int32_t P, std::int32_t (&Found)[2]) const;
     // The one liberty of the group on P; requires the group to be in atari.
     std::int32_t AtariLiberty(std::int32_t P) const {
         const TGroupInfo& g = Info(P);
@@ -131,6 +133,9 @@ public:
     bool Consistent() const;
 
 private:
+    // Whether the group on P has more than Count liberties by its pseudo-liberties alone; false
+    // says nothing.
+    bool MoreLibertiesThan(std::int32_t P, std::int32_t Count) const;
     // Whether Count pseudo-liberties, one or more, with these sums of points and of their
     // squares all lie on one point: their sum squared is their count times their squares.
     static bool OnOnePoint(std::int64_t Count, std::int64_t Sum, std::int64_t Squares) {

@@ -57,8 +57,8 @@ std::vector<bool> LegalMoves(const TPlayoutBoard& Board) {
     return legal;
 }
 
-// Liberties as a plain walk: the empty neighbours of the stones of P's group, up to Limit.
-std::int32_t WalkedLiberties(const TPlayoutBoard& Board, std::int32_t P, std::int32_t Limit) {
+// The liberties of P's group by a plain walk: the empty neighbours of its stones, sorted.
+std::vector<std::int32_t> WalkedLiberties(const TPlayoutBoard& Board, std::int32_t P) {
     const TGraph& graph = Board.Board();
     std::vector<std::int32_t> stones{P}, liberties;
     for (std::size_t next = 0; next < stones.size(); ++next)
@@ -69,7 +69,8 @@ std::int32_t WalkedLiberties(const TPlayoutBoard& Board, std::int32_t P, std::in
                 std::find(into.begin(), into.end(), m) == into.end())
                 into.push_back(m);
         }
-    return std::min(Limit, static_cast<std::int32_t>(liberties.size()));
+    std::sort(liberties.begin(), liberties.end());
+    return liberties;
 }
 
 // LibertiesAfter as a plain walk: P's empty neighbours, its enemy neighbours in atari, and the
@@ -140,9 +141,19 @@ TEST_P(PlayoutBoardShapes, AgreesWithPlayStoneOnRandomGames) {
                 if (turn % 3 != 0)
                     continue;
                 if (fast.Colour(p) != TStone::Empty) {
+                    const std::vector<std::int32_t> walked = WalkedLiberties(fast, p);
+                    const auto walkedCount = static_cast<std::int32_t>(walked.size());
                     for (std::int32_t limit = 1; limit <= 4; ++limit)
-                        ASSERT_EQ(fast.Liberties(p, limit), WalkedLiberties(fast, p, limit))
+                        ASSERT_EQ(fast.Liberties(p, limit), std::min(limit, walkedCount))
                             << "stone " << p << " limit " << limit << " move " << moves;
+                    std::int32_t found[2];
+                    const std::int32_t two = fast.TwoLiberties(p, found);
+                    ASSERT_EQ(two, std::min(3, walkedCount)) << "stone " << p << " move " << moves;
+                    if (two <= 2) {
+                        std::vector<std::int32_t> listed(found, found + two);
+                        std::sort(listed.begin(), listed.end());
+                        ASSERT_EQ(listed, walked) << "stone " << p << " move " << moves;
+                    }
                     continue;
                 }
                 for (std::int32_t limit = 1; limit <= 4; ++limit) {
