@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <new>
@@ -542,7 +543,18 @@ std::string LoggedMove(const std::string& Log, const std::string& Word) {
     }
     return move;
 }
+// Waits until the process has spent Cpu of processor time since the call (or ten seconds
+// have passed): a ponder on a loaded machine may wait long for its first playouts, so a
+// fixed sleep would sometimes end it before it began.
+void WaitForThinking(std::chrono::milliseconds Cpu) {
+    const std::clock_t start = std::clock();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto ticks = static_cast<std::clock_t>(Cpu.count() * CLOCKS_PER_SEC / 1000);
+    while (std::clock() - start < ticks && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 } // namespace
+
 
 // With pondering on, every command comes while the engine thinks on the opponent's time after
 // its move, and each is answered as without it; only a move that goes on from the ponder may
@@ -572,7 +584,7 @@ TEST(GtpLoop, PonderingChangesNoAnswerButAMoveThatGoesOnFromIt) {
                 // Time for the ponder after a move to begin and search before the next line,
                 // which would otherwise often come first.
                 if (line.rfind("genmove", 0) == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    WaitForThinking(std::chrono::milliseconds(ponder ? 100 : 0));
             }
             gtp.End();
         }
@@ -610,7 +622,7 @@ TEST(GtpLoop, TheMoveAfterAPonderGoesOnFromIt) {
         const std::string first = Say(gtp, "genmove b");
         ASSERT_EQ(first.substr(0, 2), "= ");
         ASSERT_NE(first, "= pass");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForThinking(std::chrono::milliseconds(200));
         // Any line ends the ponder, which logs the reply it expects: a move it has searched
         // however little time it had.
         ASSERT_EQ(Say(gtp, "name"), "= Veltane");
