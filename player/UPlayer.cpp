@@ -818,7 +818,9 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
                 children[random.Below(static_cast<std::uint32_t>(root.ChildCount - 1))].Move;
     }
     int low = 0;
-    if (result.Move != NoPoint && TResignRule{ResignWinRate}.Resigns(result, low))
+    const double behind = Mover == TStone::Black ? -result.ScoreLead : result.ScoreLead;
+    if (result.Move != NoPoint && behind > ResignMargin &&
+        TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and
     // the search, which reads on past the count, agrees that the game is won. Playing on costs

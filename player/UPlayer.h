@@ -18,6 +18,9 @@ class TBoard;
 constexpr std::int32_t ResignMove = -2;
 // The win rate a player gives up below, after a search of at least 1000 playouts.
 constexpr double ResignLine = 0.08;
+// ...and only when its playouts' mean score is behind by more than this: a close game is played
+// out, since an opponent's slip of a point or two turns it.
+constexpr double ResignMargin = 5;
 
 struct TSearchLimits {
     std::int32_t Threads = 1;

@@ -268,6 +268,23 @@ TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
     EXPECT_EQ(r.Move, d.At(4, 0));
 }
 
+// Lost whatever it plays, the player gives up only when far behind: a game lost by a point or
+// two is played out.
+TEST(PlayerEnd, ResignsOnlyWhenFarBehind) {
+    struct Case {
+        double Komi; // Black's area leads by 1, by 2 with the last point
+        bool Resigns;
+    };
+    for (const Case c : {Case{3, false}, Case{5, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.Komi);
+        TDiagram d(SettledGame, TStone::Black);
+        d.Player->Komi = c.Komi;
+        const TSearchResult r = d.Player->Search(Playouts(2000));
+        EXPECT_LT(r.WinRate, ResignLine);
+        EXPECT_EQ(r.Move == ResignMove, c.Resigns);
+    }
+}
+
 // Black has more stones on the board and less territory than White; both sides live.
 const std::vector<std::string> BlackWall = {
     "X.XXXO.O.", //
