@@ -36,6 +36,11 @@ constexpr std::array<std::int32_t, 4> NearVisits = {0, 8, 8, 4};
 // win rate through the logistic curve of that slope, at this many visits.
 constexpr std::int32_t GammaVisits = 40;
 constexpr double GammaSlope = 0.5;
+// On a board of LargeBoard points or more a gentler slope: the many far moves there pull the
+// mean down, and at the small boards' slope every move near the fighting would start with
+// nearly all wins (docs/matches.md, "The gammas' slope on large boards").
+constexpr std::int32_t LargeBoard = 200;
+constexpr double LargeBoardGammaSlope = 0.35;
 // A move with no stone within two steps, by its line from the edge (TGraph::Line): the first
 // line gains nothing there, the second little, the third and fourth take the corners and
 // sides.
@@ -271,7 +276,9 @@ void TWorker::Priors(TNode& Child, const TPlayoutBoard& Position, double Relativ
         if ((liberties < 2 || (escape != NoPoint && !runs)) && !capture)
             visits += BadVisits;
         if (Shared.Options.Gammas) {
-            const double rate = 1 / (1 + std::exp(-GammaSlope * Relative));
+            const double slope =
+                Shared.Graph.PointCount >= LargeBoard ? LargeBoardGammaSlope : GammaSlope;
+            const double rate = 1 / (1 + std::exp(-slope * Relative));
             visits += GammaVisits;
             wins += static_cast<std::int32_t>(std::lround(2 * GammaVisits * rate));
         } else {
