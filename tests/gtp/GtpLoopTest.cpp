@@ -543,6 +543,7 @@ std::string LoggedMove(const std::string& Log, const std::string& Word) {
     }
     return move;
 }
+
 // Waits until the process has spent Cpu of processor time since the call (or ten seconds
 // have passed): a ponder on a loaded machine may wait long for its first playouts, so a
 // fixed sleep would sometimes end it before it began.
@@ -554,7 +555,6 @@ void WaitForThinking(std::chrono::milliseconds Cpu) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 } // namespace
-
 
 // With pondering on, every command comes while the engine thinks on the opponent's time after
 // its move, and each is answered as without it; only a move that goes on from the ponder may
