@@ -187,6 +187,45 @@ std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
     return none;
 }
 
+// The ring walk round the faces of a polyhedron's corner (the sphere's triangle, square,
+// pentagon and square): four distinct sides, each but the last linked to the next or sharing
+// a diagonal with it, the last and the first neither. A shared diagonal takes its place; the
+// others, a triangle's (its sides linked) and the last face's, are Unseen, the last at [7] so
+// that the playouts' shapes leave the ring alone. All NoPoint for any other point.
+std::array<std::int32_t, 8> FacedRingOf(const TBoard& Board, std::int32_t P) {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    std::array<std::int32_t, 4> side;
+    if (!FourDistinctSides(Board, P, side))
+        return none;
+    const auto faced = [&](std::int32_t A, std::int32_t B) {
+        return Linked(Board, A, B) || CommonNeighbour(Board, P, A, B) != NoPoint;
+    };
+    std::sort(side.begin(), side.end());
+    do {
+        if (!faced(side[0], side[1]) || !faced(side[1], side[2]) || !faced(side[2], side[3]) ||
+            faced(side[3], side[0]))
+            continue;
+        std::array<std::int32_t, 8> ring;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::int32_t diagonal =
+                k < 3 ? CommonNeighbour(Board, P, side[k], side[k + 1]) : NoPoint;
+            ring[2 * k] = side[k];
+            ring[2 * k + 1] = diagonal == NoPoint ? Unseen : diagonal;
+        }
+        // A diagonal that is itself a side, or shared twice, means a board too small for it.
+        const auto real = [&](std::int32_t Q) { return Q != Unseen; };
+        const bool sideAsDiagonal = std::any_of(side.begin(), side.end(), [&](std::int32_t S) {
+            return S == ring[1] || S == ring[3] || S == ring[5];
+        });
+        const bool twice = (real(ring[1]) && (ring[1] == ring[3] || ring[1] == ring[5])) ||
+                           (real(ring[3]) && ring[3] == ring[5]);
+        if (!sideAsDiagonal && !twice)
+            return ring;
+    } while (std::next_permutation(side.begin(), side.end()));
+    return none;
+}
+
 void FindDiagonals(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Diagonals,
                    std::uint8_t& Count) {
     Count = 0;
@@ -278,6 +317,8 @@ TGraph::TGraph(const TBoard& Board) : PointCount(Board.PointCount) {
                              : EdgeRingOf(Board, static_cast<std::int32_t>(p));
         if (!HasPatternRing(static_cast<std::int32_t>(p)))
             PatternRing[p] = GappedRingOf(Board, static_cast<std::int32_t>(p));
+        if (!HasPatternRing(static_cast<std::int32_t>(p)))
+            PatternRing[p] = FacedRingOf(Board, static_cast<std::int32_t>(p));
     }
     Line = LinesOf(*this);
 }

@@ -29,8 +29,10 @@ struct TGraph {
     // the point sits in a regular square lattice ring; Ring[p][0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> Ring;
     // Ring, and where the lattice ends at a straight edge or a square corner the same walk
-    // with OffBoard beyond it, and where four neighbours lack one diagonal beyond a slanted
-    // border the walk with it Unseen: the ring the move patterns read. [0] == NoPoint elsewhere.
+    // with OffBoard beyond it, where four neighbours lack one diagonal beyond a slanted border
+    // the walk with it Unseen, and round the faces of a polyhedron's corner (the sphere) the
+    // walk with the places no diagonal fills Unseen: the ring the move patterns read.
+    // [0] == NoPoint elsewhere.
     std::vector<std::array<std::int32_t, 8>> PatternRing;
     // The points that two different neighbours of a point share, besides the point itself: its
     // diagonals on a lattice, fewer at a border. They tell a false eye from a true one.

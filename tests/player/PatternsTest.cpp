@@ -247,7 +247,7 @@ TEST(Patterns, EveryRectanglePointHasAPatternRingAndItsLine) {
 }
 
 TEST(Patterns, GammaFallsBackToNeutralWhereNoRingIsRegular) {
-    for (const TKind kind : {KindFaceCube, KindEdgeCube, KindSphere}) {
+    for (const TKind kind : {KindFaceCube, KindEdgeCube}) {
         const TEmptySetUp s = EmptyOfKind(kind, {9, 9, 4, 5});
         const TGraph& graph = *s.Graph;
         const TPlayoutBoard& fast = *s.Fast;
@@ -274,31 +274,57 @@ TEST(Patterns, MeanPatternGammaIsTheGeometricMeanOfTheRingedPoints) {
 }
 
 TEST(Patterns, APointWithoutARingTakesTheStandInForItsPattern) {
-    struct TRingCase {
-        TKind Kind;
-        bool AnyRinged; // else the stand-in is 1
-    };
-    for (const TRingCase c : {TRingCase{KindEdgeCube, true}, TRingCase{KindSphere, false}}) {
-        const TEmptySetUp s = EmptyOfKind(c.Kind, {9, 9, 4, 5});
-        const TGraph& graph = *s.Graph;
-        const TPlayoutBoard& fast = *s.Fast;
-        std::vector<std::int32_t> points(static_cast<std::size_t>(graph.PointCount));
-        for (std::int32_t p = 0; p < graph.PointCount; ++p)
-            points[static_cast<std::size_t>(p)] = p;
-        const double mean = MeanPatternGamma(fast, points);
-        const auto ringed = std::find_if(points.begin(), points.end(),
-                                         [&](std::int32_t P) { return graph.HasPatternRing(P); });
-        const auto unringed = std::find_if(
-            points.begin(), points.end(), [&](std::int32_t P) { return !graph.HasPatternRing(P); });
-        ASSERT_NE(unringed, points.end()) << GeometryOf(c.Kind).Name;
-        ASSERT_EQ(ringed != points.end(), c.AnyRinged) << GeometryOf(c.Kind).Name;
-        // On the empty board every ring is empty: the stand-in is the empty ring's gamma.
-        EXPECT_NEAR(mean, c.AnyRinged ? PatternGamma(fast, *ringed) : 1.0, 1e-4 * mean)
-            << GeometryOf(c.Kind).Name;
-        const TMoveFeatures none;
-        const double plain = MoveGamma(fast, *unringed, none);
-        EXPECT_NEAR(MoveGamma(fast, *unringed, none, mean), plain * mean, 1e-6 * plain * mean)
-            << GeometryOf(c.Kind).Name;
+    // The Edge Cube's corners have three neighbours and no ring.
+    const TEmptySetUp s = EmptyOfKind(KindEdgeCube, {9, 9, 4, 5});
+    const TGraph& graph = *s.Graph;
+    const TPlayoutBoard& fast = *s.Fast;
+    std::vector<std::int32_t> points, unringed;
+    for (std::int32_t p = 0; p < graph.PointCount; ++p) {
+        points.push_back(p);
+        if (!graph.HasPatternRing(p))
+            unringed.push_back(p);
+    }
+    ASSERT_FALSE(unringed.empty());
+    ASSERT_LT(unringed.size(), points.size());
+    const auto ringed = std::find_if(points.begin(), points.end(),
+                                     [&](std::int32_t P) { return graph.HasPatternRing(P); });
+    // On the empty board every ring is empty: the stand-in is the empty ring's gamma.
+    const double mean = MeanPatternGamma(fast, points);
+    EXPECT_NEAR(mean, PatternGamma(fast, *ringed), 1e-4 * mean);
+    EXPECT_EQ(MeanPatternGamma(fast, unringed), 1.0);
+    const TMoveFeatures none;
+    const double plain = MoveGamma(fast, unringed[0], none);
+    EXPECT_NEAR(MoveGamma(fast, unringed[0], none, mean), plain * mean, 1e-6 * plain * mean);
+}
+
+TEST(Patterns, TheSpheresRingGoesRoundItsFacesWithTheUnfilledPlacesUnseen) {
+    const TEmptySetUp s = EmptyOfKind(KindSphere, {9, 9, 4, 5});
+    const TGraph& graph = *s.Graph;
+    for (std::int32_t p = 0; p < graph.PointCount; ++p) {
+        ASSERT_TRUE(graph.HasPatternRing(p)) << p;
+        const auto& ring = graph.PatternRing[static_cast<std::size_t>(p)];
+        const auto& links = graph.Neighbours[static_cast<std::size_t>(p)];
+        const auto linked = [&](std::int32_t A, std::int32_t B) {
+            const auto& around = graph.Neighbours[static_cast<std::size_t>(A)];
+            return std::find(around.begin(), around.end(), B) != around.end();
+        };
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NE(std::find(links.begin(), links.end(), ring[2 * k]), links.end()) << p;
+        // The triangle's sides are linked and leave no diagonal; the squares' share one; the
+        // pentagon closes the walk.
+        EXPECT_EQ(ring[7], Unseen) << p;
+        EXPECT_EQ(std::count(ring.begin(), ring.end(), Unseen), 2) << p;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t a = ring[2 * k], d = ring[2 * k + 1], b = ring[2 * k + 2];
+            if (d == Unseen) {
+                EXPECT_TRUE(linked(a, b)) << p;
+            } else {
+                EXPECT_TRUE(linked(a, d) && linked(b, d) && !linked(p, d)) << p;
+            }
+        }
+        EXPECT_FALSE(linked(ring[6], ring[0])) << p;
+        EXPECT_FALSE(graph.HasShapeRing(p)) << p;
+        EXPECT_EQ(PatternKey(*s.Fast, p), 0u) << p;
     }
 }
 
