@@ -826,7 +826,7 @@ TSearchResult TPlayer::Search(const TSearchLimits& Limits, const std::atomic<boo
     }
     int low = 0;
     const double behind = Mover == TStone::Black ? -result.ScoreLead : result.ScoreLead;
-    if (result.Move != NoPoint && behind > ResignMargin &&
+    if (result.Move != NoPoint && behind > ResignShare * n &&
         TResignRule{ResignWinRate}.Resigns(result, low))
         result.Move = ResignMove;
     // After the opponent's pass, a pass of ours ends the game: take it when the count wins and

@@ -18,9 +18,10 @@ class TBoard;
 constexpr std::int32_t ResignMove = -2;
 // The win rate a player gives up below, after a search of at least 1000 playouts.
 constexpr double ResignLine = 0.08;
-// ...and only when its playouts' mean score is behind by more than this: a close game is played
-// out, since an opponent's slip of a point or two turns it.
-constexpr double ResignMargin = 5;
+// ...and only when its playouts' mean score is behind by more than this share of the board's
+// points: an opponent far ahead but short of sure still gives points away, most of all one
+// that plays safe once it leads, so a game is given up only when no such slack can turn it.
+constexpr double ResignShare = 0.2;
 
 struct TSearchLimits {
     std::int32_t Threads = 1;

@@ -268,16 +268,24 @@ TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
     EXPECT_EQ(r.Move, d.At(4, 0));
 }
 
-// Lost whatever it plays, the player gives up only when far behind: a game lost by a point or
-// two is played out.
-TEST(PlayerEnd, ResignsOnlyWhenFarBehind) {
+// Lost whatever it plays, the player gives up only when far behind for the board's size: a
+// game lost by a few points, and on a larger board by more, is played out.
+TEST(PlayerEnd, ResignsOnlyWhenFarBehindForTheBoard) {
     struct Case {
-        double Komi; // Black's area leads by 1, by 2 with the last point
+        std::int32_t Blocks; // SettledGame stacked: Black's area leads by 1 a block, 2 with its last point
+        double Komi;
         bool Resigns;
     };
-    for (const Case c : {Case{3, false}, Case{5, false}, Case{20, true}}) {
-        SCOPED_TRACE(c.Komi);
-        TDiagram d(SettledGame, TStone::Black);
+    const Case cases[] = {
+        {1, 3, false}, {1, 5, false}, {1, 20, true}, // 24 points: a fifth is 4.8
+        {3, 14, false}, {3, 30, true},               // 72 points: 14.4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Blocks << " blocks, komi " << c.Komi);
+        std::vector<std::string> rows;
+        for (std::int32_t b = 0; b < c.Blocks; ++b)
+            rows.insert(rows.end(), SettledGame.begin(), SettledGame.end());
+        TDiagram d(rows, TStone::Black);
         d.Player->Komi = c.Komi;
         const TSearchResult r = d.Player->Search(Playouts(2000));
         EXPECT_LT(r.WinRate, ResignLine);
