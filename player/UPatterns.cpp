@@ -103,7 +103,9 @@ bool GoodShape(const TPlayoutBoard& Board, std::int32_t P) {
     std::int32_t code = 0;
     for (std::size_t i = 8; i-- > 0;)
         code = code * 4 +
-               (ring[i] == OffBoard ? Off : static_cast<std::int32_t>(Board.Colour(ring[i])));
+               (ring[i] == OffBoard ? Off
+                : ring[i] == Unseen  ? static_cast<std::int32_t>(TStone::Empty)
+                                     : static_cast<std::int32_t>(Board.Colour(ring[i])));
     return Table[static_cast<std::size_t>(code)];
 }
 

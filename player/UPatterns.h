@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <span>
 
-// Whether the pattern ring around P (which must be a shape ring, see TGraph::HasShapeRing) shows a
+// Whether the pattern ring around P (which must have one, see TGraph::HasPatternRing) shows a
 // good shape; at a straight edge or a corner only the shapes whose wildcards lie off the board.
+// An Unseen place reads as empty, as in the gammas' patterns.
 bool GoodShape(const TPlayoutBoard& Board, std::int32_t P);
 
 // One entry of the generated table: a pattern key in its least form over the eight turns and

@@ -390,10 +390,11 @@ void TPlayoutPolicy::ShapeMoves(const TPlayoutBoard& Board,
     const std::int32_t last = Board.LastMove();
     // The edge's shapes read the pattern ring; the others only the regular ring of eight.
     const auto hasRing = [&](std::int32_t P) {
-        return Options.EdgeShapes ? Graph->HasShapeRing(P) : Graph->HasRing(P);
+        return Options.EdgeShapes ? Graph->HasPatternRing(P) : Graph->HasRing(P);
     };
+    // A ring place off the board or Unseen is no move.
     const auto around = [&](std::int32_t P) {
-        if (P != OffBoard && Board.Colour(P) == TStone::Empty && hasRing(P) && GoodShape(Board, P))
+        if (P >= 0 && Board.Colour(P) == TStone::Empty && hasRing(P) && GoodShape(Board, P))
             Moves.push_back(P);
     };
     if (hasRing(last)) {

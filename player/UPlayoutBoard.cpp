@@ -190,8 +190,8 @@ std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
 // The ring walk round the faces of a polyhedron's corner (the sphere's triangle, square,
 // pentagon and square): four distinct sides, each but the last linked to the next or sharing
 // a diagonal with it, the last and the first neither. A shared diagonal takes its place; the
-// others, a triangle's (its sides linked) and the last face's, are Unseen, the last at [7] so
-// that the playouts' shapes leave the ring alone. All NoPoint for any other point.
+// others, a triangle's (its sides linked) and the last face's (at [7]), are Unseen. All
+// NoPoint for any other point.
 std::array<std::int32_t, 8> FacedRingOf(const TBoard& Board, std::int32_t P) {
     std::array<std::int32_t, 8> none;
     none.fill(NoPoint);

@@ -56,13 +56,6 @@ struct TGraph {
     bool HasPatternRing(std::int32_t P) const {
         return PatternRing[static_cast<std::size_t>(P)][0] != NoPoint;
     }
-    // A pattern ring with every place a point or off the board: the playouts' shapes say
-    // nothing of a slanted border's missing diagonal (a gapped ring's last place).
-    bool HasShapeRing(std::int32_t P) const {
-        const auto& ring = PatternRing[static_cast<std::size_t>(P)];
-        return ring[0] != NoPoint && ring[7] != Unseen;
-    }
-
 };
 
 class TPlayoutBoard {

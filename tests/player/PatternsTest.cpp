@@ -323,7 +323,6 @@ TEST(Patterns, TheSpheresRingGoesRoundItsFacesWithTheUnfilledPlacesUnseen) {
             }
         }
         EXPECT_FALSE(linked(ring[6], ring[0])) << p;
-        EXPECT_FALSE(graph.HasShapeRing(p)) << p;
         EXPECT_EQ(PatternKey(*s.Fast, p), 0u) << p;
     }
 }
@@ -352,14 +351,30 @@ TEST(Patterns, FourNeighboursShortOfOneDiagonalHaveARingWithThatPlaceUnseen) {
             ++gapped;
             EXPECT_EQ(unseen, 1) << GeometryOf(c.Kind).Name << " " << p;
             EXPECT_FALSE(graph.HasRing(p)) << GeometryOf(c.Kind).Name << " " << p;
-            // The playouts' shapes never read the missing place.
-            EXPECT_FALSE(graph.HasShapeRing(p)) << GeometryOf(c.Kind).Name << " " << p;
             EXPECT_EQ(std::count(ring.begin(), ring.end(), OffBoard), 0)
                 << GeometryOf(c.Kind).Name << " " << p;
             // Read as empty: on the empty board the pattern of a ring of eight empty points.
             EXPECT_EQ(PatternKey(fast, p), 0u) << GeometryOf(c.Kind).Name << " " << p;
         }
         EXPECT_EQ(gapped, c.Gapped) << GeometryOf(c.Kind).Name;
+    }
+}
+
+// The shapes read an Unseen place as empty: two stones on the sides either side of it make the
+// diagonal attachment, on the sphere's ring round its faces and the diamond's inside a step.
+TEST(Patterns, TheShapesReadAnUnseenPlaceAsEmpty) {
+    for (const TKind kind : {KindSphere, KindDiamond}) {
+        const TEmptySetUp s = EmptyOfKind(kind, {11, 11, 4, 5});
+        const TGraph& graph = *s.Graph;
+        std::int32_t p = 0;
+        while (graph.PatternRing[static_cast<std::size_t>(p)][7] != Unseen)
+            ++p;
+        const auto& ring = graph.PatternRing[static_cast<std::size_t>(p)];
+        std::vector<TStone> colours(static_cast<std::size_t>(graph.PointCount), TStone::Empty);
+        colours[static_cast<std::size_t>(ring[6])] = TStone::Black;
+        colours[static_cast<std::size_t>(ring[0])] = TStone::White;
+        s.Fast->SetPosition(colours, {}, TStone::Black);
+        EXPECT_TRUE(GoodShape(*s.Fast, p)) << GeometryOf(kind).Name << " " << p;
     }
 }
 
