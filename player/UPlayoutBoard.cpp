@@ -52,6 +52,13 @@ bool WalkRound(const TBoard& Board, std::int32_t P, const std::array<std::int32_
     return true;
 }
 
+// A point's ring where it has none: every place NoPoint.
+std::array<std::int32_t, 8> NoRing() {
+    std::array<std::int32_t, 8> none;
+    none.fill(NoPoint);
+    return none;
+}
+
 // Whether P has four neighbours, all different and none P itself; Side gets them.
 bool FourDistinctSides(const TBoard& Board, std::int32_t P, std::array<std::int32_t, 4>& Side) {
     const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
@@ -86,8 +93,7 @@ bool DistinctRing(const std::array<std::int32_t, 8>& Ring, std::int32_t P,
 // The ring of eight around P when P and its four distinct neighbours form a square lattice
 // patch with four distinct diagonals; all NoPoint otherwise.
 std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
-    std::array<std::int32_t, 8> none;
-    none.fill(NoPoint);
+    const std::array<std::int32_t, 8> none = NoRing();
     std::array<std::int32_t, 4> side;
     std::array<std::int32_t, 8> ring;
     if (!FourDistinctSides(Board, P, side) || !WalkRound(Board, P, side, 0, ring))
@@ -102,8 +108,7 @@ std::array<std::int32_t, 8> RingOf(const TBoard& Board, std::int32_t P) {
 // opposite) or a square corner (two neighbours sharing a diagonal): the places beyond the edge
 // are OffBoard. All NoPoint for any other point.
 std::array<std::int32_t, 8> EdgeRingOf(const TBoard& Board, std::int32_t P) {
-    std::array<std::int32_t, 8> none;
-    none.fill(NoPoint);
+    const std::array<std::int32_t, 8> none = NoRing();
     const TBoardPoint& point = Board.Points[static_cast<std::size_t>(P)];
     std::array<std::int32_t, 4> side{};
     std::int32_t count = 0;
@@ -169,8 +174,7 @@ bool Linked(const TBoard& Board, std::int32_t A, std::int32_t B) {
 // other point, among them a Face Cube's face corner, whose two sides across the seams are
 // linked to each other where three faces meet.
 std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
-    std::array<std::int32_t, 8> none;
-    none.fill(NoPoint);
+    const std::array<std::int32_t, 8> none = NoRing();
     std::array<std::int32_t, 4> side;
     if (!FourDistinctSides(Board, P, side))
         return none;
@@ -193,8 +197,7 @@ std::array<std::int32_t, 8> GappedRingOf(const TBoard& Board, std::int32_t P) {
 // others, a triangle's (its sides linked) and the last face's (at [7]), are Unseen. All
 // NoPoint for any other point.
 std::array<std::int32_t, 8> FacedRingOf(const TBoard& Board, std::int32_t P) {
-    std::array<std::int32_t, 8> none;
-    none.fill(NoPoint);
+    const std::array<std::int32_t, 8> none = NoRing();
     std::array<std::int32_t, 4> side;
     if (!FourDistinctSides(Board, P, side))
         return none;
