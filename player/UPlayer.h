@@ -133,7 +133,7 @@ struct TPlayerOptions {
     bool Priors = true;
     bool CaptureEscape = true;  // playouts answer ataris near the last move
     bool Patterns = true;       // 3 x 3 patterns around the last move where the ring is regular
-    bool EdgeShapes = true;     // ...and at straight edges and corners (TPlayoutOptions)
+    bool EdgeShapes = true;     // ...on every pattern ring, edges and corners too (TPlayoutOptions)
     bool Gammas = true;         // priors from the learned move gammas (player/UPatterns.h)
     bool GammaPlayouts = false; // playouts draw near the last move by the gammas, not the shapes
     bool SampledGammas = false; // playouts: the random move drawn by gamma among a few random

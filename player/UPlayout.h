@@ -39,7 +39,7 @@ struct TPlayoutOptions {
     bool GoodSelfAtari = true;
     // A refused self-atari gives way to the group's liberty or capture with the most liberties.
     bool SwapSelfAtari = true;
-    bool EdgeShapes = true; // the shapes also at straight edges and corners (TGraph::PatternRing)
+    bool EdgeShapes = true; // the shapes on every pattern ring (TGraph::PatternRing)
     bool Ladders = true;    // no running out of atari into a ladder
     bool Races = true;      // races of two liberties around the last move (RaceAnswers)
     bool Gammas = false;    // the learned gammas choose near the last move, in place of the shapes
