@@ -272,7 +272,7 @@ TEST(PlayerEnd, PassesOnAWinningCountOnlyWhenTheSearchAgrees) {
 // game lost by a few points, and on a larger board by more, is played out.
 TEST(PlayerEnd, ResignsOnlyWhenFarBehindForTheBoard) {
     struct Case {
-        std::int32_t Blocks; // SettledGame stacked: Black's area leads by 1 a block, 2 with its last point
+        std::int32_t Blocks; // SettledGame stacked: Black leads by 1 a block, 2 with its open point
         double Komi;
         bool Resigns;
     };
