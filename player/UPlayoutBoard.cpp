@@ -72,15 +72,15 @@ bool FourDistinctSides(const TBoard& Board, std::int32_t P, std::array<std::int3
     return true;
 }
 
-// Whether the first Places of a ring walk round P are all different points, none P and no
-// diagonal also a side: a board too small for a ring fails it.
+// Whether the first Places of a ring walk round P are all different points (Unseen places aside),
+// none P and no diagonal also a side: a board too small for a ring fails it.
 bool DistinctRing(const std::array<std::int32_t, 8>& Ring, std::int32_t P,
                   const std::array<std::int32_t, 4>& Side, std::size_t Places) {
     for (std::size_t i = 0; i < Places; ++i) {
         if (Ring[i] == P)
             return false;
         for (std::size_t k = i + 1; k < Places; ++k)
-            if (Ring[i] == Ring[k])
+            if (Ring[i] == Ring[k] && Ring[i] != Unseen)
                 return false;
     }
     for (std::size_t i = 1; i < Places; i += 2)
@@ -216,14 +216,7 @@ std::array<std::int32_t, 8> FacedRingOf(const TBoard& Board, std::int32_t P) {
             ring[2 * k] = side[k];
             ring[2 * k + 1] = diagonal == NoPoint ? Unseen : diagonal;
         }
-        // A diagonal that is itself a side, or shared twice, means a board too small for it.
-        const auto real = [&](std::int32_t Q) { return Q != Unseen; };
-        const bool sideAsDiagonal = std::any_of(side.begin(), side.end(), [&](std::int32_t S) {
-            return S == ring[1] || S == ring[3] || S == ring[5];
-        });
-        const bool twice = (real(ring[1]) && (ring[1] == ring[3] || ring[1] == ring[5])) ||
-                           (real(ring[3]) && ring[3] == ring[5]);
-        if (!sideAsDiagonal && !twice)
+        if (DistinctRing(ring, P, side, 8))
             return ring;
     } while (std::next_permutation(side.begin(), side.end()));
     return none;
