@@ -475,6 +475,14 @@ def main():
     write_table(args, index, gamma, far_gamma, len(train), len(test_events), rate)
 
 
+def float_literal(value):
+    """A C++ float literal: 175 is written 175.0f, since 175f is no number."""
+    text = f'{value:.6g}'
+    if not any(c in text for c in '.e'):
+        text += '.0'
+    return text + 'f'
+
+
 def write_table(args, index, gamma, far_gamma, moves, held_out, rate):
     def value(g, v):
         key = (g, v)
@@ -501,11 +509,11 @@ def write_table(args, index, gamma, far_gamma, moves, held_out, rate):
                       f'{{1, {values}}};\n')
         out.write(f'constexpr std::array<TPatternGamma, {len(patterns)}> PatternGammas = {{{{\n')
         for key, g in patterns:
-            out.write(f'    {{{key}, {g:.6g}f}},\n')
+            out.write(f'    {{{key}, {float_literal(g)}}},\n')
         out.write('}};\n')
         out.write(f'constexpr std::array<TPatternGamma, {len(large)}> LargePatternGammas = {{{{\n')
         for key, g in large:
-            out.write(f'    {{{key}, {g:.6g}f}},\n')
+            out.write(f'    {{{key}, {float_literal(g)}}},\n')
         out.write('}};\n')
 
 
