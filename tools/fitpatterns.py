@@ -507,14 +507,11 @@ def write_table(args, index, gamma, far_gamma, moves, held_out, rate):
             values = ', '.join(f'{value(name, d):.6g}' for d in range(1, top + 1))
             out.write(f'constexpr std::array<double, {top + 1}> {name.capitalize()}Gammas = '
                       f'{{1, {values}}};\n')
-        out.write(f'constexpr std::array<TPatternGamma, {len(patterns)}> PatternGammas = {{{{\n')
-        for key, g in patterns:
-            out.write(f'    {{{key}, {float_literal(g)}}},\n')
-        out.write('}};\n')
-        out.write(f'constexpr std::array<TPatternGamma, {len(large)}> LargePatternGammas = {{{{\n')
-        for key, g in large:
-            out.write(f'    {{{key}, {float_literal(g)}}},\n')
-        out.write('}};\n')
+        for name, entries in (('PatternGammas', patterns), ('LargePatternGammas', large)):
+            out.write(f'constexpr std::array<TPatternGamma, {len(entries)}> {name} = {{{{\n')
+            for key, g in entries:
+                out.write(f'    {{{key}, {float_literal(g)}}},\n')
+            out.write('}};\n')
 
 
 if __name__ == '__main__':
